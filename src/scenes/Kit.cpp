@@ -1,0 +1,149 @@
+#include "scenes/Kit.h"
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Canvas.h"
+
+namespace velmorin::kit {
+
+namespace ui = engine::ui;
+
+namespace {
+void Apply(ui::RectTransform& rt, const Place& p) {
+    if (p.anchorMax.x >= 0.f) {
+        rt.SetAnchors(p.anchor, p.anchorMax);
+    } else {
+        rt.SetAnchors(p.anchor, p.anchor);
+        rt.SetPivot(Vec2(0.5f));
+    }
+    rt.SetSizeDelta(p.size);
+    rt.SetAnchoredPosition(p.pos);
+}
+}  // namespace
+
+GameObject& Canvas(engine::Engine& e, const std::string& name, int sortingOrder) {
+    GameObject& o = e.CreateObject(name);
+    auto& c = o.AddComponent<ui::Canvas>();
+    c.renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    c.scaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    c.referenceResolution = {1280.f, 720.f};
+    c.matchWidthOrHeight = 0.5f;
+    c.sortingOrder = sortingOrder;
+    return o;
+}
+
+GameObject& Rect(GameObject& parent, const std::string& name, const Place& place) {
+    GameObject& o = parent.engine().CreateObject(name, &parent);
+    Apply(ui::RectOf(o), place);
+    return o;
+}
+
+GameObject& Panel(GameObject& parent, const std::string& name, const Place& place, Color color,
+                  const std::string& sprite) {
+    GameObject& o = Rect(parent, name, place);
+    auto& img = o.AddComponent<ui::Image>();
+    img.color = color;
+    img.sprite = sprite;
+    return o;
+}
+
+GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
+    return Panel(parent, name, Place::Stretch(), color, "");
+}
+
+ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
+                int fontSize, ui::TextAnchor align, Color color) {
+    GameObject& o = Rect(parent, name, place);
+    auto& t = o.AddComponent<ui::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = align;
+    t.color = color;
+    t.raycastTarget = false;  // labels never swallow taps meant for what is under them
+    return t;
+}
+
+ui::Image& Image(GameObject& parent, const std::string& name, const Place& place, Color color,
+                 const std::string& sprite) {
+    GameObject& o = Rect(parent, name, place);
+    auto& img = o.AddComponent<ui::Image>();
+    img.color = color;
+    img.sprite = sprite;
+    return img;
+}
+
+ui::Button& Button(GameObject& parent, const std::string& name, const std::string& caption, const Place& place,
+                   Color color, std::function<void()> onClick, int fontSize) {
+    GameObject& o = Panel(parent, name, place, color, "rounded:28");
+    auto& b = o.AddComponent<ui::Button>();
+    if (onClick) b.onClick.AddListener(std::move(onClick));
+    if (!caption.empty()) {
+        const Color textColor = color.r + color.g + color.b > 2.1f ? look::kTextDark : look::kText;
+        Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor);
+    }
+    return b;
+}
+
+ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,
+                   float value) {
+    GameObject& o = Rect(parent, name, place);
+    auto& bg = Panel(o, "Background", Place::Anchored(kCenter, {0, 0}, {place.size.x, place.size.y * 0.36f}),
+                     look::kPanelLight, "pill");
+    auto& area = Rect(o, "Fill Area", Place::Stretch());
+    auto& fill = Panel(area, "Fill", Place::Stretch(), look::kAccent, "pill");
+    auto& knobArea = Rect(o, "Handle Slide Area", Place::Stretch());
+    auto& knob = Panel(knobArea, "Handle", Place::At({0, 0}, {place.size.y, place.size.y}), look::kText, "circle");
+    (void)bg;
+    auto& s = o.AddComponent<ui::Slider>();
+    s.fillRect = &ui::RectOf(fill);
+    s.handleRect = &ui::RectOf(knob);
+    s.slideArea = &ui::RectOf(o);
+    s.SetMinValue(minValue);
+    s.SetMaxValue(maxValue);
+    s.SetValueWithoutNotify(value);
+    return s;
+}
+
+std::shared_ptr<engine::Material> Material(const std::string& name, Color color, const std::string& texture,
+                                           const std::string& shader) {
+    return engine::Materials::Define(name, shader, [&](engine::Material& m) {
+        m.SetColor(color);
+        if (!texture.empty()) m.SetMainTexture(texture);
+    });
+}
+
+GameObject& Prop(engine::Engine& e, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                 std::shared_ptr<engine::Material> material, Vec3 position, Vec3 eulerDegrees, GameObject* parent) {
+    GameObject& o = e.CreateObject(name, parent);
+    o.transform().localPosition = position;
+    o.transform().SetLocalEulerAngles(eulerDegrees);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.SetSharedMaterial(std::move(material));
+    return o;
+}
+
+engine::Camera& Camera(engine::Engine& e, const std::string& name, Vec3 position, Vec3 eulerDegrees, bool main,
+                       float fieldOfView, float farClip) {
+    GameObject& o = e.CreateObject(name);
+    if (main) o.tag = "MainCamera";
+    o.transform().localPosition = position;
+    o.transform().SetLocalEulerAngles(eulerDegrees);
+    auto& c = o.AddComponent<engine::Camera>();
+    c.fieldOfView = fieldOfView;
+    c.farClipPlane = farClip;
+    return c;
+}
+
+GameObject& Sun(engine::Engine& e, Vec3 eulerDegrees, Color color, float intensity) {
+    GameObject& o = e.CreateObject("Sun");
+    o.transform().SetLocalEulerAngles(eulerDegrees);
+    auto& l = o.AddComponent<engine::Light>();
+    l.type = engine::LightType::Directional;
+    l.color = color;
+    l.intensity = intensity;
+    return o;
+}
+
+}  // namespace velmorin::kit
