@@ -1,0 +1,177 @@
+#include "platform/vehicle/VehicleFactory.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/WheelCollider.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/vehicle/TouchControls.h"
+#include "platform/vehicle/VehicleInput.h"
+#include "platform/vehicle/VehicleSceneManager.h"
+
+namespace vehicle {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// One second of engine note that loops cleanly: a low fundamental with a few harmonics and a
+// little roughness. Pitch follows the revs at play time.
+engine::AudioClipPtr EngineClip() {
+    static const engine::AudioClipPtr clip = [] {
+        const int rate = 22050;
+        std::vector<float> s(rate);
+        uint32_t noise = 12345;
+        for (int i = 0; i < rate; ++i) {
+            const float t = float(i) / float(rate);
+            const float f = 55.f;  // whole cycles per second, so the loop joins without a click
+            float v = 0.55f * std::sin(2 * 3.14159265f * f * t) + 0.25f * std::sin(2 * 3.14159265f * 2 * f * t) +
+                      0.12f * std::sin(2 * 3.14159265f * 3 * f * t) + 0.06f * std::sin(2 * 3.14159265f * 5 * f * t);
+            noise = noise * 1664525u + 1013904223u;
+            v += 0.04f * (float(noise >> 8) / float(1u << 24) - 0.5f);
+            s[size_t(i)] = 0.6f * v;
+        }
+        return engine::AudioClip::FromFloat("engine_loop", std::move(s), 1, rate);
+    }();
+    return clip;
+}
+
+}  // namespace
+
+engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& spec, Vec3 position, float yaw,
+                                  engine::GameObject* parent) {
+    // One build, so the controller wakes with its wheels in place.
+    engine::Engine::BuildScope scope(e);
+    engine::GameObject& car = e.CreateObject(spec.name, parent);
+    car.tag = spec.tag;
+    car.transform().SetPosition(position);
+    car.transform().SetRotation(engine::EulerDegrees(Vec3(0, yaw, 0)));
+    car.AddComponent<engine::Rigidbody>(spec.mass);
+
+    engine::GameObject& body = e.CreateObject("Body", &car);
+    body.tag = spec.tag;
+    body.transform().localPosition = Vec3(0, spec.groundClearance + spec.bodySize.y * 0.5f, 0);
+    body.AddComponent<engine::BoxCollider>(spec.bodySize);
+
+    // Wheel tops sit so that the car stands on its origin at rest.
+    const float sag = spec.mass * 9.81f / 4.f / std::max(1.f, spec.spring);
+    const float top = spec.wheelRadius + std::max(0.f, spec.suspensionDistance - sag);
+    engine::GameObject& wheels = e.CreateObject("Wheels", &car);
+    engine::GameObject& models = e.CreateObject("Wheel Models", &car);
+    const char* names[4] = {"FL", "FR", "RL", "RR"};
+    engine::WheelCollider* wc[4] = {};
+    engine::GameObject* wm[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.track;
+        const float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelBase;
+        engine::GameObject& w = e.CreateObject(names[i], &wheels);
+        w.transform().localPosition = Vec3(x, top, z);
+        auto& c = w.AddComponent<engine::WheelCollider>();
+        c.radius = spec.wheelRadius;
+        c.suspensionDistance = spec.suspensionDistance;
+        c.spring = spec.spring;
+        c.damper = spec.damper;
+        // Tyre forces act nearer the centre of mass: the car leans less.
+        c.forceAppPointDistance = 0.2f;
+        wc[i] = &c;
+        engine::GameObject& m = e.CreateObject(names[i], &models);
+        m.transform().localPosition = Vec3(x, spec.wheelRadius, z);
+        wm[i] = &m;
+    }
+
+    engine::GameObject& sounds = e.CreateObject("All Audio Sources", &car);
+    if (spec.engineSound) {
+        auto& src = sounds.AddComponent<engine::AudioSource>();
+        src.SetClip(EngineClip());
+        src.SetLoop(true);
+        src.SetVolume(0.4f);
+        src.spatialBlend = 1;
+    }
+
+    auto& ctl = car.AddComponent<VehicleController>();
+    ctl.drive = spec.drive;
+    ctl.maxEngineTorque = spec.maxEngineTorque;
+    ctl.maxSpeed = spec.maxSpeed;
+    ctl.centerOfMass = Vec3(0, spec.groundClearance + 0.1f, 0.1f);
+    ctl.frontLeft = wc[0];
+    ctl.frontRight = wc[1];
+    ctl.rearLeft = wc[2];
+    ctl.rearRight = wc[3];
+    ctl.frontLeftModel = wm[0];
+    ctl.frontRightModel = wm[1];
+    ctl.rearLeftModel = wm[2];
+    ctl.rearRightModel = wm[3];
+    return car;
+}
+
+namespace {
+
+engine::GameObject& Widget(engine::Engine& e, const char* name, engine::GameObject& parent, Vec2 anchor, Vec2 pos,
+                           Vec2 size, engine::Color color) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    auto& rt = engine::ui::RectOf(o);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+    o.AddComponent<engine::ui::Image>().color = color;
+    return o;
+}
+
+engine::GameObject& Group(engine::Engine& e, const char* name, engine::GameObject& parent) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    auto& rt = engine::ui::RectOf(o);
+    rt.SetAnchors(Vec2(0), Vec2(1));
+    rt.SetSizeDelta(Vec2(0));
+    return o;
+}
+
+}  // namespace
+
+engine::GameObject& CreateDrivingControls(engine::Engine& e, const std::string& name) {
+    engine::Engine::BuildScope scope(e);
+    engine::GameObject& root = e.CreateObject(name);
+    root.AddComponent<engine::ui::Canvas>().sortingOrder = 5;
+    engine::ui::RectOf(root);
+    const engine::Color pedal{0.15f, 0.15f, 0.18f, 0.55f};
+    const engine::Color accent{0.9f, 0.35f, 0.2f, 0.6f};
+
+    auto& input = root.AddComponent<VehicleInput>();
+    const Vec2 right(1, 0), left(0, 0);
+    input.gasButton = &Widget(e, "Gas", root, right, Vec2(-110, 130), Vec2(150, 190), pedal).AddComponent<engine::ui::Button>();
+    input.brakeButton = &Widget(e, "Brake", root, right, Vec2(-280, 105), Vec2(150, 140), pedal).AddComponent<engine::ui::Button>();
+    input.handbrakeButton =
+        &Widget(e, "Handbrake", root, right, Vec2(-110, 320), Vec2(130, 110), accent).AddComponent<engine::ui::Button>();
+
+    engine::GameObject& buttons = Group(e, "Buttons", root);
+    input.buttonsGroup = &buttons;
+    input.leftButton = &Widget(e, "Left", buttons, left, Vec2(110, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
+    input.rightButton = &Widget(e, "Right", buttons, left, Vec2(300, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
+
+    engine::GameObject& wheelGroup = Group(e, "SteeringWheel", root);
+    input.steeringWheelGroup = &wheelGroup;
+    input.steeringWheel = &Widget(e, "Wheel", wheelGroup, left, Vec2(200, 180), Vec2(300, 300), pedal).AddComponent<SteeringWheelControl>();
+
+    engine::GameObject& stickGroup = Group(e, "Joystick", root);
+    input.joystickGroup = &stickGroup;
+    engine::GameObject& stick = Widget(e, "Stick", stickGroup, left, Vec2(190, 170), Vec2(260, 260), pedal);
+    engine::GameObject& knob = Widget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), accent);
+    knob.GetComponent<engine::ui::Image>()->raycastTarget = false;
+    auto& joy = stick.AddComponent<JoystickControl>();
+    joy.knob = &knob;
+    input.joystick = &joy;
+
+    VehicleSceneManager::Get().activePlayerCanvas = &root;
+    return root;
+}
+
+}  // namespace vehicle

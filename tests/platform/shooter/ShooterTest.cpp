@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/FpsCharacter.h"
+#include "platform/shooter/FpsControls.h"
+#include "platform/shooter/Health.h"
+#include "platform/shooter/Hooks.h"
+#include "platform/shooter/ShooterFactory.h"
+#include "platform/shooter/Weapon.h"
+
+using engine::Vec3;
+using shooter::EnemyAI;
+using shooter::FpsCharacter;
+using shooter::ShooterHooks;
+
+namespace {
+
+struct Arena : phystest::World {
+    engine::GameObject& player;
+    FpsCharacter* hero;
+    shooter::Weapon* gun;
+    int enemyDeaths = 0, heroDeaths = 0;
+    explicit Arena(float heroYaw = 0)
+        : player((Ground(), shooter::CreateCharacter(e, {0, 0, 0}, heroYaw))),
+          hero(player.GetComponent<FpsCharacter>()),
+          gun(hero->weapon.Get()) {
+        ShooterHooks::enemyDied().Add([this](EnemyAI&) { ++enemyDeaths; });
+        ShooterHooks::characterDied().Add([this](FpsCharacter&) { ++heroDeaths; });
+    }
+    EnemyAI& Enemy(Vec3 at, float yaw) {
+        return *shooter::CreateEnemy(e, at, yaw).GetComponent<EnemyAI>();
+    }
+    /// Fires once the gun is ready again.
+    void Shoot() {
+        ASSERT_TRUE(h.RunUntil([&] { return gun->canFire(); }, 3));
+        ASSERT_TRUE(gun->Fire());
+    }
+};
+
+}  // namespace
+
+TEST(Shooter, ShotsKillAnEnemyAndTheDeathHookFiresOnce) {
+    Arena a;
+    a.gun->spread = 0;
+    EnemyAI& enemy = a.Enemy({0, 0, 12}, 180);
+    enemy.fireRate = 0;  // a target that does not shoot back
+    enemy.damage = 0;
+    a.h.Seconds(0.5);
+    shooter::Health* hp = enemy.health();
+    ASSERT_FLOAT_EQ(hp->current(), 100.f);
+    a.Shoot();
+    EXPECT_FLOAT_EQ(hp->current(), 66.f);
+    EXPECT_TRUE(a.gun->muzzleFlash->isPlaying());
+    EXPECT_EQ(a.gun->audio->oneShotCount(), 1);
+    EXPECT_EQ(a.gun->ammo, 11);
+    a.Shoot();
+    EXPECT_EQ(a.enemyDeaths, 0);
+    EXPECT_NE(enemy.state(), EnemyAI::State::Dead);
+    a.Shoot();
+    EXPECT_TRUE(hp->isDead());
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Dead);
+    EXPECT_EQ(a.enemyDeaths, 1);
+    // More hits on the body count for nothing.
+    a.Shoot();
+    a.h.Seconds(1);
+    EXPECT_EQ(a.enemyDeaths, 1);
+    EXPECT_EQ(hp->current(), 0.f);
+    // It falls, and is gone a few seconds later.
+    EXPECT_LT(enemy.transform().up().y, 0.9f);
+    a.h.Seconds(enemy.removeAfter);
+    EXPECT_FALSE(enemy.gameObject().activeSelf());
+    EXPECT_EQ(a.h.Logged("enemy 'Enemy' died"), true);
+}
+
+TEST(Shooter, ShotsStopAtWallsAndMissWhenAimedAway) {
+    Arena a;
+    a.gun->spread = 0;
+    EnemyAI& enemy = a.Enemy({0, 0, 12}, 180);
+    enemy.fireRate = 0;
+    a.Box("Wall", {0, 1, 6}, {4, 3, 0.3f});
+    a.Shoot();
+    EXPECT_FLOAT_EQ(enemy.health()->current(), 100.f);
+    a.e.Find("Wall")->SetActive(false);
+    a.hero->Look(90, 0);  // looking along +X now
+    a.Shoot();
+    EXPECT_FLOAT_EQ(enemy.health()->current(), 100.f);
+    a.hero->Look(-90, 0);
+    a.Shoot();
+    EXPECT_FLOAT_EQ(enemy.health()->current(), 66.f);
+}
+
+TEST(Shooter, RateOfFireMagazineAndReload) {
+    Arena a;
+    a.gun->fireRate = 5;
+    a.gun->magazineSize = 6;
+    a.gun->ammo = 6;
+    a.gun->reserveAmmo = 8;
+    a.gun->reloadTime = 1;
+    // Held trigger for one second: five shots, not sixty.
+    int fired = 0;
+    for (int i = 0; i < 60; ++i) {
+        fired += a.gun->Fire();
+        a.h.Frame();
+    }
+    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(a.gun->ammo, 1);
+    a.Shoot();
+    EXPECT_EQ(a.gun->ammo, 0);
+    EXPECT_TRUE(a.gun->isReloading());  // an empty magazine reloads by itself
+    EXPECT_FALSE(a.gun->Fire());
+    a.h.Seconds(1.1);
+    EXPECT_FALSE(a.gun->isReloading());
+    EXPECT_EQ(a.gun->ammo, 6);
+    EXPECT_EQ(a.gun->reserveAmmo, 2);
+    for (int i = 0; i < 6; ++i) a.Shoot();
+    a.h.Seconds(1.1);
+    EXPECT_EQ(a.gun->ammo, 2);
+    EXPECT_EQ(a.gun->reserveAmmo, 0);
+    a.Shoot();
+    a.Shoot();
+    a.h.Seconds(1.1);
+    EXPECT_EQ(a.gun->ammo, 0);  // nothing left to load
+    EXPECT_FALSE(a.gun->Fire());
+}
+
+TEST(Shooter, AnEnemyInRangeShootsTheCharacterUntilTheDeathHookFiresOnce) {
+    Arena a;
+    EnemyAI& enemy = a.Enemy({0, 0, 9}, 180);
+    enemy.accuracy = 1;
+    enemy.damage = 10;
+    enemy.fireRate = 2;
+    shooter::Health* hp = a.hero->health();
+    a.h.Seconds(0.3);
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Notice);
+    EXPECT_FLOAT_EQ(hp->current(), 100.f);
+    ASSERT_TRUE(a.h.RunUntil([&] { return hp->isDead(); }, 12));
+    EXPECT_EQ(a.heroDeaths, 1);
+    EXPECT_GE(enemy.shotsFired(), 10);
+    EXPECT_TRUE(a.h.Logged("on-foot character 'Player' died"));
+    // The fight is over: no more shots, no second death.
+    const int shots = enemy.shotsFired();
+    a.h.Seconds(3);
+    EXPECT_EQ(enemy.shotsFired(), shots);
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Idle);
+    EXPECT_EQ(a.heroDeaths, 1);
+    // A dead character does not walk.
+    a.hero->moveInput = {0, 1};
+    const Vec3 at = a.player.transform().position();
+    a.h.Seconds(1);
+    EXPECT_LT(glm::length(a.player.transform().position() - at), 0.05f);
+}
+
+TEST(Shooter, EnemiesNoticeOnlyWhatTheyCanSeeAndChaseIntoRange) {
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float yaw;
+        bool wall;
+        EnemyAI::State after;  // state after 2 s
+    };
+    const Case cases[] = {
+        {"facing, in range", {0, 0, 10}, 180, false, EnemyAI::State::Shoot},
+        {"facing away", {0, 0, 10}, 0, false, EnemyAI::State::Idle},
+        {"behind a wall", {0, 0, 10}, 180, true, EnemyAI::State::Idle},
+        {"too far", {0, 0, 40}, 180, false, EnemyAI::State::Idle},
+        {"seen beyond attack range: it comes closer", {0, 0, 22}, 180, false, EnemyAI::State::Chase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a;
+        EnemyAI& enemy = a.Enemy(c.at, c.yaw);
+        enemy.damage = 0;
+        if (c.wall) a.Box("Wall", {0, 1, 5}, {6, 4, 0.3f});
+        a.h.Seconds(2);
+        EXPECT_EQ(enemy.state(), c.after);
+        if (c.after == EnemyAI::State::Chase) {
+            a.h.Seconds(3);
+            EXPECT_LT(enemy.transform().position().z, c.at.z - 5.f);
+            EXPECT_EQ(enemy.state(), EnemyAI::State::Shoot);
+        }
+    }
+    // One shot at an enemy looking away alerts it.
+    Arena a;
+    a.gun->spread = 0;
+    EnemyAI& enemy = a.Enemy({0, 0, 10}, 0);
+    enemy.damage = 0;
+    a.h.Seconds(0.5);
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Idle);
+    a.Shoot();
+    a.h.Seconds(1.5);
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Shoot);
+}
+
+TEST(Shooter, CharacterWalksLooksAndJumps) {
+    Arena a;
+    a.player.GetComponent<shooter::FpsControls>()->SetEnabled(false);  // driven by hand here
+    a.h.Seconds(0.5);
+    a.hero->moveInput = {0, 1};
+    a.h.Seconds(1);
+    EXPECT_NEAR(a.player.transform().position().z, a.hero->walkSpeed, 0.4f);
+    EXPECT_NEAR(a.player.transform().position().x, 0.f, 0.05f);
+    a.hero->Look(90, 30);
+    EXPECT_NEAR(a.hero->pitch(), 30.f, 1e-4f);
+    a.hero->Look(0, 100);
+    EXPECT_NEAR(a.hero->pitch(), a.hero->maxPitch, 1e-4f);
+    const float x = a.player.transform().position().x;
+    a.h.Seconds(1);
+    EXPECT_NEAR(a.player.transform().position().x - x, a.hero->walkSpeed, 0.4f);
+    a.hero->moveInput = {0, 0};
+    a.h.Seconds(0.3);
+    ASSERT_TRUE(a.hero->isGrounded());
+    a.hero->Jump();
+    a.h.Seconds(0.3);
+    EXPECT_GT(a.player.transform().position().y, 0.8f);
+    EXPECT_FALSE(a.hero->isGrounded());
+    a.h.Seconds(1.5);
+    EXPECT_TRUE(a.hero->isGrounded());
+    EXPECT_NEAR(a.player.transform().position().y, 0.f, 0.05f);
+}
+
+TEST(Shooter, KeyboardMouseAndTouchControls) {
+    Arena a;
+    a.gun->spread = 0;
+    engine::Input& in = engine::Input::Get();
+    a.h.Seconds(0.3);
+    in.QueueKey(engine::Key::W, true);
+    a.h.Seconds(1);
+    in.QueueKey(engine::Key::W, false);
+    EXPECT_GT(a.player.transform().position().z, 3.f);
+    // Mouse: look while the right button is held, fire with the left.
+    in.QueueMouseMove({640, 360});
+    a.h.Frame();
+    in.QueueMouseButton(engine::MouseButton::Right, true);
+    a.h.Frame();
+    in.QueueMouseMove({690, 360});
+    a.h.Frame();
+    in.QueueMouseButton(engine::MouseButton::Right, false);
+    a.h.Frame();
+    EXPECT_GT(a.hero->yaw(), 5.f);
+    const int shots = a.gun->shotsFired();
+    in.QueueMouseButton(engine::MouseButton::Left, true);
+    a.h.Seconds(1);
+    in.QueueMouseButton(engine::MouseButton::Left, false);
+    a.h.Frame();
+    EXPECT_GE(a.gun->shotsFired() - shots, 4);
+    // Touch: the HUD's fire button held, and a drag on the look pad turns the view.
+    shooter::CreateShooterHud(a.e, a.player);
+    a.h.Frame();
+    const engine::Vec2 fire = engine::ui::RectOf(*a.h.FindPath("RFPScanvas/Fire")).ScreenRect().center();
+    const int before = a.gun->shotsFired();
+    in.QueueTouchBegin(1, fire);
+    a.h.Seconds(1);
+    in.QueueTouchEnd(1, fire);
+    a.h.Frame();
+    EXPECT_GE(a.gun->shotsFired() - before, 4);
+    const float yaw = a.hero->yaw();
+    in.QueueTouchBegin(2, {900, 400});
+    a.h.Frame();
+    in.QueueTouchMove(2, {1000, 400});
+    a.h.Frame();
+    in.QueueTouchEnd(2, {1000, 400});
+    a.h.Frame();
+    EXPECT_NEAR(a.hero->yaw() - yaw, 100 * 0.2f, 1.f);
+    // The move stick walks it.
+    const engine::Vec2 stick = engine::ui::RectOf(*a.h.FindPath("RFPScanvas/Move")).ScreenRect().center();
+    const Vec3 at = a.player.transform().position();
+    in.QueueTouchBegin(3, stick + engine::Vec2(0, 120));
+    a.h.Seconds(1);
+    in.QueueTouchEnd(3, stick + engine::Vec2(0, 120));
+    EXPECT_GT(glm::length(a.player.transform().position() - at), 2.5f);
+}
