@@ -1,11 +1,22 @@
 #include "scenes/GameScenes.h"
 
+#include "scenes/FirstScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/PlayerSelectionScene.h"
+#include "scenes/SelectionScene.h"
+#include "scenes/StartupScene.h"
 #include "state/InitialContents.h"
 
 namespace velmorin {
 
-void RegisterScenes(engine::Engine& /*engine*/) {
-    // Scenes are added here in build order as the game's modes and screens are built.
+void RegisterScenes(engine::Engine& engine) {
+    auto& scenes = engine.scenes();
+    // Build order: the first screen loads build index 4, the start-up scene, which leads to the menu.
+    scenes.Register(kFirstSceneName, BuildFirstScene);            // 0
+    scenes.Register("MainMenuVelmorin", BuildMainMenuScene);      // 1
+    scenes.Register("SelectionVelmorin", BuildSelectionScene);    // 2
+    scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
+    scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {

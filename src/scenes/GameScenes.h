@@ -3,6 +3,9 @@
 
 namespace velmorin {
 
+/// The start-up scene at build index 4, which the first screen loads by index.
+inline constexpr const char* kStartupSceneName = "GameStart";
+
 /// Registers every scene of the game in build order, and the level templates.
 void RegisterScenes(engine::Engine& engine);
 

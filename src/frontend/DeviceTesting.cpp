@@ -1,0 +1,34 @@
+#include "frontend/DeviceTesting.h"
+
+#include <string>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/device/Device.h"
+#include "state/Constants.h"
+
+namespace velmorin {
+
+int DeviceTesting::QualityLevelFor(int ramMB) {
+    if (ramMB <= 3000) return 2;
+    if (ramMB < 5500) return 1;
+    return 0;
+}
+
+void DeviceTesting::Start() {
+    RAM = engine::Device::SystemMemoryMB();
+    engine::Log("Ram :" + std::to_string(RAM));
+    const bool desktop = engine::Device::Type() == engine::DeviceType::Desktop;
+    // Once flagged, a device stays flagged: nothing writes 0 back.
+    if (!desktop && RAM <= Constants::Adsofframbasefilter.Get()) Constants::SetPref(Constants::Lowenddevice, 1);
+
+    engine::Device::SetVSyncCount(0);
+    engine::Engine::Current().time().SetFixedDeltaTime(0.0334f);
+    if (engine::Device::TargetFrameRate() != 600) engine::Device::SetTargetFrameRate(600);
+
+    // Desktops keep the quality they are configured with; the expensive changes wait for a
+    // moment that does not stall a frame.
+    if (!desktop) engine::Device::SetQualityLevel(QualityLevelFor(RAM), false);
+}
+
+}  // namespace velmorin

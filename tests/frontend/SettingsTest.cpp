@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MainMenuFixture.h"
+#include "frontend/Addresses.h"
+#include "frontend/SettingsListner.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/vehicle/DrivingBehavior.h"
+
+using harness::Click;
+using menutest::MenuOptions;
+using menutest::MenuWorld;
+using velmorin::SettingsListner;
+using vehicle::MobileControlType;
+using vehicle::VehicleSettings;
+
+namespace {
+const std::string kPanel = "Canvas/SettingsPanel";
+const std::string kBox = kPanel + "/Box/";
+const std::string kPage = kBox + "ControlsPage/";
+
+engine::ui::Slider& Slider(MenuWorld& w, const std::string& name) {
+    return *w.Find(kBox + name)->GetComponent<engine::ui::Slider>();
+}
+bool Marker(MenuWorld& w, const std::string& path) { return w.Find(path + "/Selected")->activeSelf(); }
+
+void OpenSettings(MenuWorld& w) {
+    w.LoadMenu();
+    ASSERT_TRUE(Click(w.h, "Canvas/TopBar/Settings"));
+    ASSERT_TRUE(w.Active(kPanel));
+}
+}  // namespace
+
+TEST(Settings, SlidersOpenAtTheStoredVolumesAndMoveThemThroughTheSoundManager) {
+    MenuWorld w;
+    OpenSettings(w);
+    // The sound manager stored its defaults at start-up.
+    EXPECT_FLOAT_EQ(Slider(w, "SoundSlider").value(), 1.f);
+    EXPECT_FLOAT_EQ(Slider(w, "MusicSlider").value(), 1.f);
+
+    // Dragging the music knob to the far left end, then setting it to 0.3 as the widget does.
+    const engine::Vec2 knob = harness::ScreenCenter(w.h, kBox + "MusicSlider/Handle Slide Area/Handle");
+    const engine::Vec2 start = harness::ScreenCenter(w.h, kBox + "MusicSlider");
+    harness::Drag(w.h, knob, {start.x - 400.f, knob.y});
+    EXPECT_FLOAT_EQ(w.h.store().GetFloat("MusicVolume", -1.f), 0.f);
+    Slider(w, "MusicSlider").SetValue(0.3f);
+    EXPECT_FLOAT_EQ(w.h.store().GetFloat("MusicVolume", -1.f), 0.3f);
+    EXPECT_FLOAT_EQ(w.music->volume(), 0.3f);
+    Slider(w, "SoundSlider").SetValue(0.6f);
+    EXPECT_FLOAT_EQ(w.h.store().GetFloat("SoundVolume", -1.f), 0.6f);
+    EXPECT_FLOAT_EQ(w.sfx->volume(), 0.6f);
+
+    // Closing and opening again places the sliders without writing the volumes.
+    ASSERT_TRUE(Click(w.h, kBox + "Close"));
+    EXPECT_FALSE(w.Active(kPanel));
+    w.h.store().SetFloat("SoundVolume", 0.25f);
+    ASSERT_TRUE(Click(w.h, "Canvas/TopBar/Settings"));
+    EXPECT_FLOAT_EQ(Slider(w, "SoundSlider").value(), 0.25f);
+    EXPECT_FLOAT_EQ(Slider(w, "MusicSlider").value(), 0.3f);
+    EXPECT_FLOAT_EQ(w.sfx->volume(), 0.6f) << "opening the panel is not a volume change";
+}
+
+TEST(Settings, WithoutASoundManagerSlidersChangeNothing) {
+    MenuWorld w({.sounds = false});
+    OpenSettings(w);
+    EXPECT_FLOAT_EQ(Slider(w, "SoundSlider").value(), 0.f) << "missing keys read 0";
+    Slider(w, "SoundSlider").SetValue(0.5f);
+    EXPECT_FALSE(w.h.store().HasKey("SoundVolume"));
+    EXPECT_GE(w.h.Warnings("no sound manager"), 1);
+}
+
+TEST(Settings, QualityButtonsSwitchTheEngineLevelAndShowOneMarker) {
+    struct Case {
+        const char* button;
+        int level;
+    };
+    const Case cases[] = {{"High", 2}, {"Low", 0}, {"Medium", 1}, {"High", 2}};
+    MenuWorld w;
+    OpenSettings(w);
+    auto* device = engine::Device::Headless();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click(w.h, kBox + c.button));
+        EXPECT_EQ(engine::Device::GetQualityLevel(), c.level);
+        EXPECT_EQ(device->qualityLevel, c.level);
+        EXPECT_TRUE(device->qualityExpensiveChanges) << "applied at once";
+        for (const char* b : {"Low", "Medium", "High"})
+            EXPECT_EQ(Marker(w, kBox + b), std::string(b) == c.button) << b;
+    }
+    EXPECT_FALSE(w.h.store().HasKey("QualityLevel"));
+}
+
+TEST(Settings, ControlChoices) {
+    struct Case {
+        const char* button;
+        int rccAfter;  // -1: not written
+        const char* marked;  // the one marker shown afterwards
+        MobileControlType type;
+    };
+    // Steering, then joystick (which changes only the package's type), then tilt, then buttons.
+    const Case cases[] = {
+        {"Steering", 1, "Steering", MobileControlType::SteeringWheel},
+        {"Joystick", 1, "Steering", MobileControlType::Joystick},
+        {"Tilt", 2, "Tilt", MobileControlType::Gyro},
+        {"Buttons", 0, "Buttons", MobileControlType::TouchScreen},
+    };
+    MenuWorld w;
+    OpenSettings(w);
+    EXPECT_FALSE(w.Active(kBox + "ControlsPage"));
+    ASSERT_TRUE(Click(w.h, kBox + "Controls"));
+    ASSERT_TRUE(w.Active(kBox + "ControlsPage"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click(w.h, kPage + c.button));
+        EXPECT_EQ(w.h.store().GetInt("RCCControl", -1), c.rccAfter);
+        for (const char* b : {"Buttons", "Steering", "Tilt"})
+            EXPECT_EQ(Marker(w, kPage + b), std::string(b) == c.marked) << b;
+        EXPECT_EQ(VehicleSettings::controlType(), c.type);
+    }
+    ASSERT_TRUE(Click(w.h, kPage + "Done"));
+    EXPECT_FALSE(w.Active(kBox + "ControlsPage"));
+
+    // An index outside 0..3 changes nothing.
+    auto* settings = w.Find(kPanel)->GetComponent<SettingsListner>();
+    settings->SetRCCControls(4);
+    settings->SetRCCControls(-1);
+    EXPECT_EQ(w.h.store().GetInt("RCCControl"), 0);
+    EXPECT_EQ(VehicleSettings::controlType(), MobileControlType::TouchScreen);
+    EXPECT_TRUE(Marker(w, kPage + "Buttons"));
+}
+
+TEST(Settings, AControlWithoutAMarkerStillStoresTheChoice) {
+    harness::Harness h;
+    engine::GameObject& o = h.engine().CreateObject("Settings");
+    auto& s = o.AddComponent<SettingsListner>();
+    engine::GameObject& bare = h.engine().CreateObject("Steering");
+    engine::GameObject& buttons = h.engine().CreateObject("Buttons");
+    engine::GameObject& mark = h.engine().CreateObject("Selected", &buttons);
+    s.steeringControl = &bare;
+    s.buttonControl = &buttons;
+    s.SetRCCControls(1);
+    EXPECT_EQ(h.store().GetInt("RCCControl"), 1);
+    EXPECT_EQ(VehicleSettings::controlType(), MobileControlType::SteeringWheel);
+    EXPECT_TRUE(mark.activeSelf()) << "no marker changes";
+}
+
+TEST(Settings, VersionLabelPrivacyWithdrawAndClose) {
+    EXPECT_EQ(SettingsListner::VersionLabel("2.0.1"), "V2.0.1");
+    EXPECT_EQ(SettingsListner::VersionLabel("1.4"), "V1.4");
+
+    MenuWorld w;
+    OpenSettings(w);
+    EXPECT_EQ(harness::Text(w.h, kBox + "Version"), "V" + engine::Device::Version());
+    ASSERT_TRUE(Click(w.h, kBox + "Privacy"));
+    ASSERT_EQ(engine::Device::Headless()->openedAddresses.size(), 1u);
+    EXPECT_EQ(engine::Device::Headless()->openedAddresses[0], velmorin::addresses::PrivacyPolicy);
+    EXPECT_TRUE(w.Active(kPanel));
+    ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));
+    EXPECT_FALSE(w.Active(kPanel));
+    EXPECT_EQ(w.ButtonSounds(), 3) << "open, privacy and withdraw each sound once";
+}
