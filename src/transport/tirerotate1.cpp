@@ -1,0 +1,11 @@
+#include "transport/tirerotate1.h"
+
+#include "platform/engine/Engine.h"
+
+namespace velmorin {
+
+void tirerotate1::Update() {
+    transform().Rotate(engine::Vec3(Tirespeed * gameObject().engine().time().deltaTime(), 0.f, 0.f));
+}
+
+}  // namespace velmorin

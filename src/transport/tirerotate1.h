@@ -1,0 +1,14 @@
+#pragma once
+// A wheel that spins about its own x axis.
+#include "platform/engine/Component.h"
+
+namespace velmorin {
+
+class tirerotate1 : public engine::Component {
+public:
+    /// Degrees per second.
+    float Tirespeed = 0;
+    void Update() override;
+};
+
+}  // namespace velmorin
