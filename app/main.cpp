@@ -1,43 +1,25 @@
-// velmorin: the game's executable. Parses the command line, prepares the user data folder and runs
-// the engine's main loop.
-#include <chrono>
+// velmorin: the game's executable. Parses the command line, prepares the user data folder, opens the
+// window (or runs headless) and runs the engine's main loop.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
-#include <thread>
 
+#include "CommandLine.h"
+#include "EngineCheck.h"
+#include "platform/ads_sdk/AdNetwork.h"
+#include "platform/desktop/DesktopGame.h"
+#include "platform/engine/audio/SoundSynth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/device/Device.h"
+#include "platform/engine/device/HeadlessDevice.h"
 #include "scenes/GameScenes.h"
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    long frames = -1;
-    std::filesystem::path dataDir;
-    std::string scene;
-};
-
-void PrintHelp() {
-    std::puts(
-        "usage: velmorin [options]\n"
-        "  --headless        run without a window or sound device\n"
-        "  --frames N        stop after N frames\n"
-        "  --data-dir DIR    keep saves and logs in DIR (default: $XDG_DATA_HOME/velmorin)\n"
-        "  --scene NAME      start at this scene instead of the first one\n"
-        "  --version         print the version and exit\n"
-        "  --help            print this help and exit");
-}
-
-std::optional<long> ParseCount(const std::string& s) {
-    if (s.empty() || s.size() > 12) return std::nullopt;
-    for (char c : s)
-        if (c < '0' || c > '9') return std::nullopt;
-    return std::stol(s);
-}
+using velmorin::app::Options;
 
 // Keeps the last three logs: velmorin.log (this run), velmorin.1.log, velmorin.2.log.
 void RotateLogs(const std::filesystem::path& dir) {
@@ -46,82 +28,96 @@ void RotateLogs(const std::filesystem::path& dir) {
     std::filesystem::rename(dir / "velmorin.log", dir / "velmorin.1.log", ec);
 }
 
+// The simulated ad network follows --ads and --offline; the rest of its settings stay as they are.
+void ConfigureAds(const Options& opt) {
+    ads::SdkConfig cfg = ads::AdNetwork::Current().config();
+    switch (opt.ads) {
+        case velmorin::app::AdsMode::Fill: cfg.fillRate = 1.f; break;
+        case velmorin::app::AdsMode::NoFill: cfg.fillRate = 0.f; break;
+        case velmorin::app::AdsMode::Off: cfg.noNetwork = true; break;
+    }
+    if (opt.offline) cfg.noNetwork = true;
+    ads::AdNetwork::Current().Configure(cfg);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "velmorin: %s needs a value (see --help)\n", flag);
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (a == "--help" || a == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (a == "--version") {
-            std::printf("velmorin %s\n", VELMORIN_VERSION);
-            return 0;
-        } else if (a == "--headless") {
-            opt.headless = true;
-        } else if (a == "--frames") {
-            auto v = value("--frames");
-            if (!v) return 2;
-            auto n = ParseCount(*v);
-            if (!n) {
-                std::fprintf(stderr, "velmorin: --frames wants a whole number of frames, not '%s'\n", v->c_str());
-                return 2;
-            }
-            opt.frames = *n;
-        } else if (a == "--data-dir") {
-            auto v = value("--data-dir");
-            if (!v) return 2;
-            opt.dataDir = *v;
-        } else if (a == "--scene") {
-            auto v = value("--scene");
-            if (!v) return 2;
-            opt.scene = *v;
-        } else {
-            std::fprintf(stderr, "velmorin: unknown option '%s' (see --help)\n", a.c_str());
-            return 2;
-        }
+    const velmorin::app::ParseResult parsed = velmorin::app::ParseCommandLine(argc, argv);
+    switch (parsed.action) {
+        case velmorin::app::ParseResult::Action::Help: std::fputs(velmorin::app::HelpText().c_str(), stdout); return 0;
+        case velmorin::app::ParseResult::Action::Version: std::printf("velmorin %s\n", VELMORIN_VERSION); return 0;
+        case velmorin::app::ParseResult::Action::Error: std::fprintf(stderr, "%s\n", parsed.error.c_str()); return parsed.exitCode;
+        case velmorin::app::ParseResult::Action::Run: break;
     }
-
+    Options opt = parsed.options;
     if (opt.dataDir.empty()) opt.dataDir = engine::DefaultUserDataDir();
     if (!engine::EnsureDir(opt.dataDir)) {
         std::fprintf(stderr, "velmorin: cannot create the data folder %s\n", opt.dataDir.c_str());
         return 1;
     }
+    velmorin::app::SetRunOptions(opt);
     RotateLogs(opt.dataDir);
 
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
     velmorin::RegisterScenes(game);
-    if (!opt.headless)
-        engine::Log("this build has no desktop window yet; running headless at real-time pace");
-    if (!opt.scene.empty()) {
-        if (!game.scenes().LoadScene(opt.scene)) return 2;
-    } else if (game.scenes().SceneCount() > 0) {
-        game.scenes().LoadScene(0);
-    } else {
-        engine::LogWarning("no scenes are registered");
+    if (game.scenes().SceneCount() == 0) {
+        velmorin::app::RegisterEngineCheck(game);
+        engine::Log("the game has no scenes yet: showing the engine check");
+    }
+    if (opt.seed) engine::Device::InitState(*opt.seed);
+    if (opt.offline)
+        if (auto* headless = engine::Device::Headless()) headless->facts.reachability = engine::NetworkReachability::NotReachable;
+    ConfigureAds(opt);
+
+    std::unique_ptr<desktop::DesktopGame> window;  // declared after the engine: it goes first
+    if (!opt.headless) {
+        window = std::make_unique<desktop::DesktopGame>(game);
+        desktop::DesktopConfig cfg;
+        cfg.width = opt.width;
+        cfg.height = opt.height;
+        cfg.fullscreen = opt.display == velmorin::app::DisplayMode::Fullscreen;
+        cfg.offline = opt.offline;
+        std::string error;
+        if (!window->Start(cfg, &error)) {
+            std::fprintf(stderr, "velmorin: cannot open the game window: %s (--headless runs without one)\n", error.c_str());
+            engine::LogError("cannot open the game window: " + error);
+            return 1;
+        }
+        // Without a frame count the last frame is not known in advance: keep each one.
+        if (!opt.screenshot.empty() && opt.frames < 0) window->SetCaptureFrames(true);
     }
 
-    using clock = std::chrono::steady_clock;
-    const double frameTime = 1.0 / 60.0;
-    auto last = clock::now();
+    if (!opt.scene.empty()) {
+        if (!game.scenes().LoadScene(opt.scene)) {
+            std::fprintf(stderr, "velmorin: there is no scene named '%s'\n", opt.scene.c_str());
+            return 2;
+        }
+    } else {
+        game.scenes().LoadScene(0);
+    }
+
     for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (opt.headless) {
-            game.Step(frameTime);  // fixed steps: headless runs as fast as it can
+        if (window) {
+            if (!opt.screenshot.empty() && frame == opt.frames - 1) window->SetCaptureFrames(true);
+            if (!window->RunFrame()) break;
         } else {
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
-            const auto now = clock::now();
-            game.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
+            game.Step(1.0 / 60.0);  // fixed steps: headless runs as fast as it can
+            if (engine::Device::QuitRequested()) break;
+        }
+    }
+
+    int status = 0;
+    if (window && !opt.screenshot.empty()) {
+        std::string error;
+        if (window->SaveScreenshot(opt.screenshot, &error)) {
+            engine::Log("screenshot written to " + opt.screenshot.string());
+        } else {
+            engine::LogError("cannot write the screenshot " + opt.screenshot.string() + ": " + error);
+            std::fprintf(stderr, "velmorin: cannot write the screenshot %s: %s\n", opt.screenshot.c_str(), error.c_str());
+            status = 1;
         }
     }
     engine::Log("velmorin stopped after " + std::to_string(game.time().frameCount()) + " frames");
-    return 0;
+    return status;
 }

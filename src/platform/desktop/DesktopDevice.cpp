@@ -1,0 +1,118 @@
+#include "platform/desktop/DesktopDevice.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/device/AddressCheck.h"
+#include "platform/engine/device/HeadlessDevice.h"
+
+namespace desktop {
+
+DesktopDevice::DesktopDevice(bool offline) : offline_(offline) {
+    facts_ = engine::HostMachineFacts();
+    // SDL's view where it has one (it reads the same kernel files, rounded the same way).
+    if (const int mb = SDL_GetSystemRAM(); mb > 0) facts_.systemMemoryMB = mb;
+    if (const int cpus = SDL_GetCPUCount(); cpus > 0) facts_.processorCount = cpus;
+    facts_.deviceType = engine::DeviceType::Desktop;
+    facts_.platform = engine::RuntimePlatform::Linux;
+    facts_.deviceModel = "Linux desktop";
+    facts_.reachability = offline_ ? engine::NetworkReachability::NotReachable
+                          : HasDefaultRoute() ? engine::NetworkReachability::ViaLocalArea
+                                              : engine::NetworkReachability::NotReachable;
+    reachabilityCheckedMs_ = SDL_GetTicks64();
+    opener = [](const std::string& address) {
+        // SDL starts xdg-open with the address as its one argument (fork and exec, no shell).
+        if (SDL_OpenURL(address.c_str()) != 0) {
+            engine::LogWarning(std::string("could not open the address: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    };
+}
+
+bool DesktopDevice::HasDefaultRoute() {
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+        std::istringstream in(line);
+        std::string iface, dest, gateway;
+        unsigned flags = 0;
+        in >> iface >> dest >> gateway >> std::hex >> flags;
+        if (dest == "00000000" && (flags & 0x1) && iface != "lo") return true;  // RTF_UP default route
+    }
+    std::ifstream v6("/proc/net/ipv6_route");
+    while (std::getline(v6, line)) {
+        std::istringstream in(line);
+        std::string dest, destLen;
+        in >> dest >> destLen;
+        if (dest == std::string(32, '0') && destLen == "00" && line.find(" lo") == std::string::npos) return true;
+    }
+    return false;
+}
+
+const engine::DeviceFacts& DesktopDevice::Facts() const {
+    // Reachability can change while the game runs; looking again every few seconds is plenty.
+    const uint64_t now = SDL_GetTicks64();
+    if (!offline_ && now - reachabilityCheckedMs_ > 5000) {
+        reachabilityCheckedMs_ = now;
+        facts_.reachability =
+            HasDefaultRoute() ? engine::NetworkReachability::ViaLocalArea : engine::NetworkReachability::NotReachable;
+    }
+    return facts_;
+}
+
+void DesktopDevice::SetScreen(int width, int height, float dpi) {
+    facts_.screen.width = width;
+    facts_.screen.height = height;
+    if (dpi > 0) facts_.screen.dpi = dpi;
+}
+
+void DesktopDevice::SetGraphics(std::string name, int memoryMB) {
+    facts_.graphicsDeviceName = std::move(name);
+    facts_.graphicsMemoryMB = memoryMB;
+}
+
+void DesktopDevice::Vibrate() {
+    if (rumble && rumble(0.7f, 400)) return;
+    if (!vibrateWarned_) {
+        engine::Log("vibration: no game controller that rumbles is connected; nothing to vibrate");
+        vibrateWarned_ = true;
+    }
+}
+
+void DesktopDevice::OpenAddress(const std::string& address) {
+    // The Device system has checked the address already; check again here, as this is where it
+    // leaves the game.
+    const std::string problem = engine::CheckOpenableAddress(address);
+    if (!problem.empty()) {
+        engine::LogWarning("refused to open " + engine::PrintableForLog(address) + ": " + problem);
+        return;
+    }
+    opened_.push_back(address);
+    if (opener) opener(address);
+}
+
+void DesktopDevice::ApplyFramePacing(int targetFrameRate, int vSyncCount) {
+    targetFrameRate_ = targetFrameRate;
+    vSyncCount_ = vSyncCount;
+    if (onVSync) onVSync(vSyncCount);
+}
+
+void DesktopDevice::ApplyQuality(int, const engine::QualityPreset& preset, bool) { quality_ = preset; }
+
+void DesktopDevice::ApplySleepTimeout(int timeout) {
+    if (timeout == engine::SleepTimeout::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void DesktopDevice::ApplyOrientation(engine::ScreenOrientation, const engine::AutoRotationFlags&) {
+    // A desktop window does not turn; the layout follows its size instead.
+}
+
+}  // namespace desktop

@@ -1,0 +1,74 @@
+#pragma once
+// The render backend of the desktop: takes the render world's frame plan (cameras, visible
+// sub-meshes, lights, sky, fog) and draws it with the SceneRenderer. It adds what the plan leaves to
+// the backend: material values, interpolated physics poses, blob shadows under renderers that ask
+// for one, and the particles of live particle systems as billboards.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/engine/render/RenderWorld.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+class SceneView final : public engine::RenderBackend {
+public:
+    SceneView(engine::Engine& engine, SceneRenderer& renderer) : engine_(engine), renderer_(renderer) {}
+
+    /// Drawn at the end of every engine frame (RenderWorld::OnFrameEnd).
+    void Render(const engine::RenderFrame& frame) override;
+
+    /// Frames drawn, and what the last one held.
+    int64_t framesDrawn() const { return framesDrawn_; }
+    int lastShadowCount() const { return static_cast<int>(shadows_.size()); }
+    int lastParticleCount() const { return particleCount_; }
+
+private:
+    struct MaterialLook {
+        uint64_t version = 0;
+        engine::Color color, emission;
+        int layer = 0;
+        engine::Vec2 scale{1.f}, offset{0.f};
+        bool lit = true, transparent = false;
+    };
+    const MaterialLook& Look(const engine::Material& m);
+    void Convert(const engine::CameraPass& pass, bool interpolate);
+    /// The mesh to draw for a curved primitive that covers `pixels` on screen: fewer segments when small.
+    const std::shared_ptr<const engine::Mesh>& Detail(const std::shared_ptr<const engine::Mesh>& mesh, float pixels);
+    void GatherShadows(const engine::RenderFrame& frame);
+    void GatherParticles();
+
+    engine::Engine& engine_;
+    SceneRenderer& renderer_;
+    std::unordered_map<const engine::Material*, MaterialLook> looks_;
+    struct Lods {
+        std::shared_ptr<const engine::Mesh> half, quarter;
+    };
+    std::unordered_map<uint64_t, Lods> lods_;
+    int loadCountSeen_ = -1;
+    int64_t framesDrawn_ = 0;
+    int particleCount_ = 0;
+
+    // Reused each frame.
+    std::vector<DrawItem> items_;
+    std::vector<BlobShadow> shadows_;
+    std::vector<const engine::Renderer*> shadowCasters_;
+    struct ParticleBatch {
+        int layer;
+        size_t first, count;
+    };
+    std::vector<Billboard> allParticles_;
+    std::vector<ParticleBatch> particleBatches_;
+    std::vector<Billboard> passParticles_;
+};
+
+/// The scene's environment for the renderer: sky gradient, fog, the sun and the ambient light.
+Environment EnvironmentOf(const engine::RenderFrame& frame);
+
+}  // namespace desktop

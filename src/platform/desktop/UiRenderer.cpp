@@ -1,0 +1,535 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/desktop/ProceduralTextures.h"
+#include "platform/desktop/TextLayout.h"
+#include "platform/desktop/gl/GlUtil.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
+
+namespace desktop {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+namespace {
+
+constexpr const char* kUiVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aSize;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aP0;
+layout(location = 6) in vec4 aP1;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vSize;
+out vec4 vColor;
+flat out vec4 vP0;
+flat out vec4 vP1;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vSize = aSize;
+    vColor = aColor;
+    vP0 = aP0;
+    vP1 = aP1;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFS = R"(
+uniform sampler2D uAtlas;
+uniform highp sampler2DArray uTextures;
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vSize;
+in vec4 vColor;
+flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text), y corner radius px, z texture layer, w fill amount
+flat in vec4 vP1;   // x radial fill origin (-1 none), y clockwise, z outline width px (0: filled)
+out vec4 fragColor;
+const float kTau = 6.28318530718;
+void main() {
+    vec4 c = vColor;
+    if (vP0.x > 1.5) {
+        c.a *= texture(uAtlas, vUv).r;
+    } else {
+        if (vP0.x > 0.5) c *= texture(uTextures, vec3(vUv, vP0.z));
+        float r = vP0.y;
+        if (r > 0.0) {
+            // Signed distance to the rounded rectangle, one pixel of anti-aliasing.
+            vec2 p = (vLocal - 0.5) * vSize;
+            vec2 q = abs(p) - (vSize * 0.5 - vec2(r));
+            float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+            // An outline keeps only a band just inside the edge.
+            if (vP1.z > 0.0) d = abs(d + 0.5 * vP1.z) - 0.5 * vP1.z;
+            c.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
+        if (vP1.x > -0.5) {
+            vec2 p = vLocal - 0.5;
+            float origin = vP1.x < 0.5 ? -1.5707963 : vP1.x < 1.5 ? 0.0 : vP1.x < 2.5 ? 1.5707963 : 3.14159265;
+            float a = atan(p.y, p.x);
+            float delta = vP1.y > 0.5 ? origin - a : a - origin;
+            delta = mod(delta + 2.0 * kTau, kTau);
+            if (delta > vP0.w * kTau || vP0.w <= 0.0) discard;
+        }
+    }
+    if (c.a <= 0.001) discard;
+    fragColor = c;
+}
+)";
+
+struct UiVertex {
+    float x, y, u, v, lx, ly, w, h;
+    uint32_t rgba;
+    float p0[4];
+    float p1[4];
+};
+static_assert(sizeof(UiVertex) == 68);
+
+uint32_t Pack(const Color& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ClipRect&) const = default;
+};
+
+struct Batch {
+    size_t first = 0, count = 0;
+    ClipRect clip;
+};
+
+struct CachedText {
+    std::string text;
+    Color color;
+    int fontSize = 0;
+    ui::FontStyle style = ui::FontStyle::Normal;
+    ui::TextAnchor anchor = ui::TextAnchor::UpperLeft;
+    bool rich = true, bestFit = false;
+    int minSize = 0, maxSize = 0;
+    float lineSpacing = 1, scale = 1, w = 0, h = 0;
+    int atlasResets = -1;
+    int64_t lastFrame = 0;
+    TextResult layout;  // relative to the box's lower-left corner
+};
+
+// The canvas walk's view of the engine's "sprite" names.
+struct SpriteLook {
+    float radius = 0;  // canvas units; < 0 fully round
+    int layer = -1;
+    bool known = true;
+};
+
+SpriteLook LookOf(const std::string& sprite) {
+    SpriteLook s;
+    if (sprite.empty()) return s;
+    if (sprite == "rounded") {
+        s.radius = 16;
+    } else if (sprite.rfind("rounded:", 0) == 0) {
+        float r = 0;
+        const char* b = sprite.data() + 8;
+        const auto res = std::from_chars(b, sprite.data() + sprite.size(), r);
+        if (res.ec == std::errc() && res.ptr == sprite.data() + sprite.size() && r >= 0)
+            s.radius = r;
+        else
+            s.known = false;
+    } else if (sprite == "pill" || sprite == "circle") {
+        s.radius = -1;
+    } else if (engine::IsProceduralTexture(sprite)) {
+        s.layer = ProceduralTextureLayer(sprite);
+    } else {
+        s.known = false;
+    }
+    return s;
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    FontLibrary fonts;
+    GlyphAtlas atlas{fonts};
+    GLuint program = 0, vao = 0, vbo = 0;
+    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1;
+    GLuint textures = 0;
+    size_t capacity = 0;
+    int width = 1, height = 1;
+    std::vector<UiVertex> verts;
+    std::vector<Batch> batches;
+    std::vector<ClipRect> clipStack;
+    bool clipping = false;
+
+    std::unordered_map<uint64_t, CachedText> textCache;
+    std::unordered_map<const ui::Graphic*, Color> tints;
+    std::unordered_set<std::string> unknownSprites;
+    std::vector<const ui::Canvas*> roots;
+    TextResult scratchText;
+    int64_t frame = 0;
+
+    ~Impl() {
+        if (program) glDeleteProgram(program);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (textures) glDeleteTextures(1, &textures);
+    }
+
+    ClipRect CurrentClip() const {
+        return clipping && !clipStack.empty() ? clipStack.back() : ClipRect{0, 0, width, height};
+    }
+
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c,
+              float mode, float radius, float layer, float amount, float radial, bool clockwise, float outline,
+              // Where this quad sits inside the full shape (for the corner distance field and fills).
+              float lx0 = 0, float ly0 = 0, float lx1 = 1, float ly1 = 1, float fullW = -1, float fullH = -1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const ClipRect clip = CurrentClip();
+        if (batches.empty() || !(batches.back().clip == clip)) batches.push_back({verts.size(), 0, clip});
+        const float w = fullW > 0 ? fullW : x1 - x0, h = fullH > 0 ? fullH : y1 - y0;
+        const uint32_t rgba = Pack(c);
+        const UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
+                         {radial, clockwise ? 1.f : 0.f, outline, 0}};
+        UiVertex b = a, cc = a, d = a;
+        b.x = x1, b.u = u1, b.lx = lx1;
+        cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v1, cc.lx = lx1, cc.ly = ly1;
+        d.y = y1, d.v = v1, d.ly = ly1;
+        verts.insert(verts.end(), {a, b, cc, a, cc, d});
+        batches.back().count += 6;
+    }
+
+    void Text(const TextResult& layout, float ox, float oy, const Color& mult) {
+        for (const GlyphQuad& q : layout.quads) {
+            const Color c{q.color.r * mult.r, q.color.g * mult.g, q.color.b * mult.b, q.color.a * mult.a};
+            // Atlas rows run top to bottom, screen y runs up: v0 is the glyph's top.
+            Quad(q.x0 + ox, q.y0 + oy, q.x1 + ox, q.y1 + oy, q.u0, q.v1, q.u1, q.v0, c, 2.f, 0, 0, 1, -1, true, 0);
+        }
+    }
+
+    void Flush(UiStats& stats) {
+        if (verts.empty()) return;
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t bytes = verts.size() * sizeof(UiVertex);
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+        glUseProgram(program);
+        glUniform2f(screenLoc, static_cast<float>(width), static_cast<float>(height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas.texture());
+        glUniform1i(atlasLoc, 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
+        glUniform1i(texturesLoc, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        // Premultiplied-free alpha over the picture; destination alpha kept for screenshots.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Batch& b : batches) {
+            if (b.count == 0 || b.clip.w <= 0 || b.clip.h <= 0) continue;
+            glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        verts.clear();
+        batches.clear();
+    }
+};
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::ready() const { return impl_->program != 0; }
+FontLibrary& UiRenderer::fonts() { return impl_->fonts; }
+GlyphAtlas& UiRenderer::atlas() { return impl_->atlas; }
+
+bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std::string& boldFontPath) {
+    Impl& r = *impl_;
+    if (!r.fonts.Init(fontPath, boldFontPath, error)) return false;
+    if (!r.atlas.CreateTexture()) {
+        if (error) *error = "cannot create the glyph atlas texture";
+        return false;
+    }
+    r.program = gl::BuildProgram("interface", kUiVS, kUiFS, error);
+    if (!r.program) return false;
+    r.screenLoc = glGetUniformLocation(r.program, "uScreen");
+    r.atlasLoc = glGetUniformLocation(r.program, "uAtlas");
+    r.texturesLoc = glGetUniformLocation(r.program, "uTextures");
+
+    glGenVertexArrays(1, &r.vao);
+    glBindVertexArray(r.vao);
+    glGenBuffers(1, &r.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, r.vbo);
+    const GLsizei stride = sizeof(UiVertex);
+    auto attr = [&](GLuint loc, GLint n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attr(0, 2, offsetof(UiVertex, x));
+    attr(1, 2, offsetof(UiVertex, u));
+    attr(2, 2, offsetof(UiVertex, lx));
+    attr(3, 2, offsetof(UiVertex, w));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+    attr(5, 4, offsetof(UiVertex, p0));
+    attr(6, 4, offsetof(UiVertex, p1));
+    glBindVertexArray(0);
+
+    // Interface images can show the procedural textures too (at a modest size: they are small).
+    const auto& names = engine::ProceduralTextureNames();
+    const int size = 128;
+    glGenTextures(1, &r.textures);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, static_cast<GLsizei>(names.size()), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    const auto pictures = MakeAllProceduralTextures(size);
+    for (size_t i = 0; i < names.size(); ++i)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pictures[i].data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const std::string glError = gl::TakeError();
+    if (!glError.empty()) {
+        if (error) *error = "setting up the interface pipeline: " + glError;
+        glDeleteProgram(r.program);
+        r.program = 0;
+        return false;
+    }
+    return true;
+}
+
+void UiRenderer::Begin(int width, int height) {
+    Impl& r = *impl_;
+    r.width = std::max(width, 1);
+    r.height = std::max(height, 1);
+    r.verts.clear();
+    r.batches.clear();
+    r.clipStack.clear();
+    r.clipping = false;
+}
+
+void UiRenderer::Shape(const UiShape& s) {
+    Impl& r = *impl_;
+    const float w = s.x1 - s.x0, h = s.y1 - s.y0;
+    const float radius = s.radius < 0 ? 0.5f * std::min(w, h) : std::min(s.radius, 0.5f * std::min(w, h));
+    const float mode = s.textureLayer >= 0 ? 1.f : 0.f;
+    r.Quad(s.x0, s.y0, s.x1, s.y1, s.u0, s.v0, s.u1, s.v1, s.color, mode, radius,
+           static_cast<float>(std::max(s.textureLayer, 0)), s.fillAmount, static_cast<float>(s.radialOrigin), s.clockwise,
+           s.outline);
+}
+
+void UiRenderer::Label(std::string_view text, float x0, float y0, float x1, float y1, float size, Color color,
+                       int anchor, bool bold) {
+    Impl& r = *impl_;
+    TextStyle st;
+    st.size = size;
+    st.color = color;
+    st.bold = bold;
+    st.anchor = static_cast<TextAnchor>(std::clamp(anchor, 0, 8));
+    st.truncate = false;
+    LayoutText(r.atlas, r.fonts, text, st, 0, 0, x1 - x0, y1 - y0, r.scratchText);
+    r.Text(r.scratchText, std::round(x0), std::round(y0), Color::White());
+    stats_.glyphs += static_cast<int>(r.scratchText.quads.size());
+}
+
+void UiRenderer::End() { impl_->Flush(stats_); }
+
+void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
+    Impl& r = *impl_;
+    stats_ = {};
+    if (!ready()) return;
+    ++r.frame;
+    r.atlas.BeginFrame();
+    auto* es = engine.FindSystem<ui::EventSystem>();
+    if (!es || es->canvases().empty()) return;
+    es->LayoutAll();
+    Begin(width, height);
+
+    // Which graphics show a control's state, and with what tint.
+    r.tints.clear();
+    for (const ui::Selectable* s : es->selectables())
+        if (const ui::Graphic* g = s->targetGraphic.Get()) r.tints[g] = s->CurrentTint();
+
+    r.roots.clear();
+    for (const ui::Canvas* c : es->canvases())
+        if (c->IsScreenSpace() && c->isRootCanvas() && c->isActiveAndEnabled()) r.roots.push_back(c);
+    std::stable_sort(r.roots.begin(), r.roots.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+        const bool ao = a->renderMode == ui::RenderMode::ScreenSpaceOverlay, bo = b->renderMode == ui::RenderMode::ScreenSpaceOverlay;
+        if (ao != bo) return bo;  // camera canvases first, overlays over them
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+    });
+
+    auto drawImage = [&](const ui::Image& img, const Color& tint, float scale) {
+        const Color c = img.DrawColor(tint);
+        if (c.a <= 0.001f) return;
+        const ui::Rect rect = img.rectTransform().ScreenRectNoLayout();
+        if (rect.width() <= 0 || rect.height() <= 0) return;
+        const SpriteLook look = LookOf(img.sprite);
+        if (!look.known && r.unknownSprites.insert(img.sprite).second)
+            engine::LogWarning("interface sprite \"" + img.sprite + "\" (on '" + img.gameObject().name +
+                               "') is not one the desktop draws; shown as a plain box");
+        float x0 = rect.min.x, y0 = rect.min.y, x1 = rect.max.x, y1 = rect.max.y;
+        if (img.preserveAspect && look.layer >= 0) {  // square textures keep their shape
+            const float side = std::min(x1 - x0, y1 - y0), cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+            x0 = cx - side / 2, x1 = cx + side / 2, y0 = cy - side / 2, y1 = cy + side / 2;
+        }
+        const float w = x1 - x0, h = y1 - y0;
+        const float radius = look.radius < 0 ? 0.5f * std::min(w, h) : std::min(look.radius * scale, 0.5f * std::min(w, h));
+        const float mode = look.layer >= 0 ? 1.f : 0.f;
+        const float layer = static_cast<float>(std::max(look.layer, 0));
+        ++stats_.images;
+        if (img.type == ui::ImageType::Filled && img.fillMethod == ui::FillMethod::Radial360) {
+            r.Quad(x0, y0, x1, y1, 0, 0, 1, 1, c, mode, radius, layer, img.fillAmount(), static_cast<float>(img.fillOrigin & 3),
+                   img.fillClockwise, 0);
+            return;
+        }
+        const ui::Rect f = img.FilledFraction();
+        if (f.width() <= 0 || f.height() <= 0) return;
+        // The visible part of the shape, with its place in the whole kept for the rounded corners.
+        r.Quad(x0 + f.min.x * w, y0 + f.min.y * h, x0 + f.max.x * w, y0 + f.max.y * h, f.min.x, f.min.y, f.max.x, f.max.y, c,
+               mode, radius, layer, 1, -1, true, 0, f.min.x, f.min.y, f.max.x, f.max.y, w, h);
+    };
+
+    auto drawText = [&](const ui::Text& t, const Color& tint, float scale) {
+        const float groupAlpha = ui::CanvasGroup::Alpha(t.gameObject());
+        const Color mult{tint.r, tint.g, tint.b, tint.a * groupAlpha};
+        if (mult.a * t.color.a <= 0.001f || t.text.empty()) return;
+        const ui::Rect rect = t.rectTransform().ScreenRectNoLayout();
+        const engine::HandleId key = t.Handle();
+        CachedText& cache = r.textCache[(uint64_t(key.generation) << 32) | key.index];
+        const ui::FontStyle style = t.fontStyle;
+        const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldItalic;
+        if (cache.text != t.text || cache.fontSize != t.fontSize || cache.style != style || cache.anchor != t.alignment ||
+            cache.rich != t.richText || cache.bestFit != t.resizeTextForBestFit || cache.minSize != t.resizeTextMinSize ||
+            cache.maxSize != t.resizeTextMaxSize || cache.lineSpacing != t.lineSpacing || cache.scale != scale ||
+            cache.w != rect.width() || cache.h != rect.height() || cache.atlasResets != r.atlas.resets() ||
+            !(cache.color == t.color) || cache.layout.lines == 0) {
+            TextStyle st;
+            st.size = static_cast<float>(t.fontSize);
+            st.scale = scale;
+            st.color = t.color;
+            st.bold = bold;
+            st.anchor = static_cast<TextAnchor>(t.alignment);
+            st.richText = t.richText;
+            st.bestFit = t.resizeTextForBestFit;
+            st.minSize = static_cast<float>(t.resizeTextMinSize);
+            st.maxSize = static_cast<float>(t.resizeTextMaxSize);
+            st.lineSpacing = t.lineSpacing;
+            st.wrap = true;
+            st.truncate = true;
+            LayoutText(r.atlas, r.fonts, t.text, st, 0, 0, rect.width(), rect.height(), cache.layout);
+            cache.text = t.text;
+            cache.color = t.color;
+            cache.fontSize = t.fontSize;
+            cache.style = style;
+            cache.anchor = t.alignment;
+            cache.rich = t.richText;
+            cache.bestFit = t.resizeTextForBestFit;
+            cache.minSize = t.resizeTextMinSize;
+            cache.maxSize = t.resizeTextMaxSize;
+            cache.lineSpacing = t.lineSpacing;
+            cache.scale = scale;
+            cache.w = rect.width();
+            cache.h = rect.height();
+            cache.atlasResets = r.atlas.resets();
+            ++stats_.layoutsComputed;
+        }
+        cache.lastFrame = r.frame;
+        // The layout carries the text's own colour; canvas-group fades and control tints multiply on top.
+        r.Text(cache.layout, std::round(rect.min.x), std::round(rect.min.y), mult);
+        ++stats_.texts;
+        stats_.glyphs += static_cast<int>(cache.layout.quads.size());
+    };
+
+    // Depth-first over each root canvas: components in order, then children in sibling order.
+    struct Walker {
+        Impl& r;
+        decltype(drawImage)& image;
+        decltype(drawText)& text;
+        float scale;
+        void Visit(engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            bool pushedClip = false;
+            for (const auto& comp : o.components()) {
+                if (!comp->Alive() || !comp->enabled()) continue;
+                if (auto* img = dynamic_cast<const ui::Image*>(comp.get())) {
+                    auto it = r.tints.find(img);
+                    image(*img, it != r.tints.end() ? it->second : Color::White(), scale);
+                } else if (auto* txt = dynamic_cast<const ui::Text*>(comp.get())) {
+                    auto it = r.tints.find(txt);
+                    text(*txt, it != r.tints.end() ? it->second : Color::White(), scale);
+                } else if (dynamic_cast<const ui::RectMask*>(comp.get()) && !pushedClip) {
+                    const ui::Rect m = ui::RectOf(o).ScreenRectNoLayout();
+                    ClipRect c{static_cast<int>(std::floor(m.min.x)), static_cast<int>(std::floor(m.min.y)),
+                               static_cast<int>(std::ceil(m.max.x) - std::floor(m.min.x)),
+                               static_cast<int>(std::ceil(m.max.y) - std::floor(m.min.y))};
+                    const ClipRect outer = r.CurrentClip();
+                    const int x0 = std::max(c.x, outer.x), y0 = std::max(c.y, outer.y);
+                    const int x1 = std::min(c.x + c.w, outer.x + outer.w), y1 = std::min(c.y + c.h, outer.y + outer.h);
+                    r.clipStack.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+                    r.clipping = true;
+                    pushedClip = true;
+                }
+            }
+            for (engine::GameObject* child : o.transform().children()) Visit(*child);
+            if (pushedClip) {
+                r.clipStack.pop_back();
+                r.clipping = !r.clipStack.empty();
+            }
+        }
+    };
+    // The control selected by keyboard or gamepad gets a ring, drawn over its own canvas.
+    const ui::Selectable* selected = es->selected();
+    const ui::Canvas* selectedRoot = selected && selected->isActiveAndEnabled() ? selected->rectTransform().rootCanvas() : nullptr;
+    for (const ui::Canvas* c : r.roots) {
+        ++stats_.canvases;
+        Walker w{r, drawImage, drawText, c->ScaleFactor()};
+        w.Visit(c->gameObject());
+        if (c == selectedRoot) {
+            const float s = c->ScaleFactor();
+            const ui::Rect rect = selected->rectTransform().ScreenRectNoLayout();
+            const float pad = 6.f * s;
+            const ui::Graphic* g = selected->targetGraphic.Get();
+            const auto* img = dynamic_cast<const ui::Image*>(g);
+            const SpriteLook look = img ? LookOf(img->sprite) : SpriteLook{};
+            UiShape ring;
+            ring.x0 = rect.min.x - pad, ring.y0 = rect.min.y - pad, ring.x1 = rect.max.x + pad, ring.y1 = rect.max.y + pad;
+            ring.radius = look.radius < 0 ? -1.f : look.radius * s + pad;
+            ring.color = {1.f, 0.85f, 0.2f, 0.95f};
+            ring.outline = 4.f * s;
+            Shape(ring);
+        }
+    }
+    End();
+
+    // Forget layouts of texts that have not been drawn for a while.
+    if (r.frame % 300 == 0)
+        std::erase_if(r.textCache, [&](const auto& kv) { return r.frame - kv.second.lastFrame > 300; });
+}
+
+}  // namespace desktop
