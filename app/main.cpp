@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "EngineCheck.h"
 #include "platform/ads_sdk/AdNetwork.h"
+#include "platform/ads_sdk/AdOverlay.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/audio/SoundSynth.h"
 #include "platform/engine/Engine.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
 
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
     velmorin::RegisterScenes(game);
+    game.GetSystem<ads::AdOverlay>();  // a shown video covers the game
     if (game.scenes().SceneCount() == 0) {
         velmorin::app::RegisterEngineCheck(game);
         engine::Log("the game has no scenes yet: showing the engine check");
