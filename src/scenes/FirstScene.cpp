@@ -1,5 +1,7 @@
 #include "scenes/FirstScene.h"
 
+#include "frontend/GPULevelChecker.h"
+
 #include <string>
 
 #include "ads/AdsConsentFirstController.h"
@@ -91,8 +93,8 @@ void BuildFirstScene(engine::Engine& e) {
     BuildSoundsManager(e);
     BuildAdManager(e);
 
-    // GPULevelChecker (device figures, quit on a low-memory warning) joins this scene here once it is
-    // built: e.CreateObject("GPULevelChecker").AddComponent<GPULevelChecker>();
+    // Device figures in the log, and a clean quit on the system's low-memory warning.
+    e.CreateObject("GPULevelChecker").AddComponent<GPULevelChecker>();
 }
 
 }  // namespace velmorin
