@@ -1,15 +1,20 @@
 #include "scenes/GameScenes.h"
 
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/audio/SoundSynth.h"
 #include "scenes/FirstScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
+#include "scenes/TransportScene.h"
 #include "state/InitialContents.h"
 
 namespace velmorin {
 
 void RegisterScenes(engine::Engine& engine) {
+    // The game's generated sounds, looked up by name when the scenes are built.
+    engine::RegisterGeneratedClips(engine.GetSystem<engine::Audio>());
     auto& scenes = engine.scenes();
     // Build order: the first screen loads build index 4, the start-up scene, which leads to the menu.
     scenes.Register(kFirstSceneName, BuildFirstScene);            // 0
@@ -17,6 +22,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register("SelectionVelmorin", BuildSelectionScene);    // 2
     scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
+    scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {

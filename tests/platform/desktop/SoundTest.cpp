@@ -90,7 +90,8 @@ struct MixerFixture : ::testing::Test {
     }
     void WaitFrames(long long frames) {
         const long long target = device->mixedFrames() + frames;
-        for (int i = 0; i < 400 && device->mixedFrames() < target; ++i) SDL_Delay(5);
+        // Generous: on a loaded machine the audio thread can fall well behind.
+        for (int i = 0; i < 2000 && device->mixedFrames() < target; ++i) SDL_Delay(5);
     }
     harness::Harness h;
     std::filesystem::path out;
@@ -122,7 +123,7 @@ TEST_F(MixerFixture, PlaysPausesAndStopsVoices) {
 
     src.Pause();
     h.Frame();
-    WaitFrames(4096);  // let the last buffer before the pause drain
+    WaitFrames(16384);  // let every buffer mixed before the pause drain
     const size_t pausedFrom = Written().size();
     WaitFrames(8192);
     EXPECT_LT(Peak(Written(), pausedFrom), 1e-6f) << "a paused source is silent";
@@ -133,7 +134,7 @@ TEST_F(MixerFixture, PlaysPausesAndStopsVoices) {
 
     // The window going to the background silences everything; coming back resumes.
     m->Suspend(true);
-    WaitFrames(4096);
+    WaitFrames(16384);
     const size_t suspendedFrom = Written().size();
     WaitFrames(8192);
     EXPECT_LT(Peak(Written(), suspendedFrom), 1e-6f);

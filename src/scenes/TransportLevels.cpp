@@ -1,0 +1,474 @@
+#include "scenes/TransportLevels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/DataFiles.h"
+
+namespace velmorin {
+
+namespace {
+
+using json = nlohmann::json;
+using engine::Vec3;
+
+// Collects the problems of one level; every message names the file, the level and the field.
+struct Ctx {
+    std::string_view file;
+    int level = 0;
+    std::vector<std::string>* errors = nullptr;
+    bool ok = true;
+
+    void Error(const std::string& field, const std::string& problem) {
+        std::string msg = std::string(file) + ": level " + std::to_string(level) + ": " + field + ": " + problem;
+        engine::LogError(msg);
+        errors->push_back(std::move(msg));
+        ok = false;
+    }
+};
+
+std::string Num(float v) {
+    if (v == std::floor(v) && std::abs(v) < 1e7f) return std::to_string(static_cast<long long>(v));
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return s;
+}
+
+std::string Sub(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+const json* Get(const json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+bool ReadFloat(Ctx& c, const json& obj, const char* key, const std::string& path, float& out, bool required,
+               float lo, float hi) {
+    const json* v = Get(obj, key);
+    const std::string field = Sub(path, key);
+    if (!v) {
+        if (required) c.Error(field, "missing");
+        return false;
+    }
+    if (!Finite(*v)) {
+        c.Error(field, "must be a number");
+        return false;
+    }
+    const double d = v->get<double>();
+    if (d < lo || d > hi) {
+        c.Error(field, "must be between " + Num(lo) + " and " + Num(hi));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadInt(Ctx& c, const json& obj, const char* key, const std::string& path, int& out, bool required, int lo,
+             int hi) {
+    const json* v = Get(obj, key);
+    const std::string field = Sub(path, key);
+    if (!v) {
+        if (required) c.Error(field, "missing");
+        return false;
+    }
+    if (!v->is_number_integer()) {
+        c.Error(field, "must be a whole number");
+        return false;
+    }
+    const long long n = v->get<long long>();
+    if (n < lo || n > hi) {
+        c.Error(field, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ReadBool(Ctx& c, const json& obj, const char* key, const std::string& path, bool& out) {
+    const json* v = Get(obj, key);
+    if (!v) return false;
+    if (!v->is_boolean()) {
+        c.Error(Sub(path, key), "must be true or false");
+        return false;
+    }
+    out = v->get<bool>();
+    return true;
+}
+
+bool ReadText(Ctx& c, const json& obj, const char* key, const std::string& path, std::string& out, bool required,
+              std::initializer_list<std::string_view> allowed = {}) {
+    const json* v = Get(obj, key);
+    const std::string field = Sub(path, key);
+    if (!v) {
+        if (required) c.Error(field, "missing");
+        return false;
+    }
+    if (!v->is_string()) {
+        c.Error(field, "must be a text");
+        return false;
+    }
+    const std::string s = v->get<std::string>();
+    if (allowed.size() && std::find(allowed.begin(), allowed.end(), s) == allowed.end()) {
+        std::string list;
+        for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        c.Error(field, "\"" + s + "\" is not one of " + list);
+        return false;
+    }
+    if (required && s.empty()) {
+        c.Error(field, "must not be empty");
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+/// [x, z] (on the ground) or [x, y, z].
+bool ReadPoint(Ctx& c, const json& v, const std::string& field, Vec3& out) {
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3) ||
+        !std::all_of(v.begin(), v.end(), [](const json& n) { return Finite(n); })) {
+        c.Error(field, "must be [x, z] or [x, y, z] in metres");
+        return false;
+    }
+    const auto f = [&](size_t i) { return static_cast<float>(v[i].get<double>()); };
+    out = v.size() == 2 ? Vec3(f(0), 0.f, f(1)) : Vec3(f(0), f(1), f(2));
+    if (std::abs(out.x) > 5000 || std::abs(out.y) > 500 || std::abs(out.z) > 5000) {
+        c.Error(field, "lies outside the world (more than 5000 m out or 500 m up)");
+        return false;
+    }
+    return true;
+}
+
+bool ReadPointField(Ctx& c, const json& obj, const char* key, const std::string& path, Vec3& out, bool required) {
+    const json* v = Get(obj, key);
+    if (!v) {
+        if (required) c.Error(Sub(path, key), "missing");
+        return false;
+    }
+    return ReadPoint(c, *v, Sub(path, key), out);
+}
+
+bool ReadSize(Ctx& c, const json& obj, const char* key, const std::string& path, Vec3& out, bool required) {
+    const json* v = Get(obj, key);
+    const std::string field = Sub(path, key);
+    if (!v) {
+        if (required) c.Error(field, "missing");
+        return false;
+    }
+    if (!v->is_array() || v->size() != 3 ||
+        !std::all_of(v->begin(), v->end(), [](const json& n) { return Finite(n) && n.get<double>() > 0; })) {
+        c.Error(field, "must be [width, height, length], each above 0");
+        return false;
+    }
+    out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+    return true;
+}
+
+bool ReadPose(Ctx& c, const json& obj, const char* key, const std::string& path, TransportPose& out, bool required) {
+    const json* v = Get(obj, key);
+    const std::string field = Sub(path, key);
+    if (!v) {
+        if (required) c.Error(field, "missing");
+        return false;
+    }
+    if (!v->is_object()) {
+        c.Error(field, "must be an object with pos and yaw");
+        return false;
+    }
+    bool ok = ReadPointField(c, *v, "pos", field, out.position, true);
+    ReadFloat(c, *v, "yaw", field, out.yaw, false, -720, 720);
+    return ok;
+}
+
+/// The list under `key`, or null (with an error when it is there but not a list).
+const json* ReadList(Ctx& c, const json& obj, const char* key, const std::string& path, bool required) {
+    const json* v = Get(obj, key);
+    if (!v) {
+        if (required) c.Error(Sub(path, key), "missing");
+        return nullptr;
+    }
+    if (!v->is_array()) {
+        c.Error(Sub(path, key), "must be a list");
+        return nullptr;
+    }
+    return v;
+}
+
+bool ReadPoints(Ctx& c, const json& obj, const char* key, const std::string& path, std::vector<Vec3>& out,
+                size_t minCount) {
+    const json* list = ReadList(c, obj, key, path, true);
+    if (!list) return false;
+    const std::string field = Sub(path, key);
+    if (list->size() < minCount) {
+        c.Error(field, "needs at least " + std::to_string(minCount) + " points");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < list->size(); ++i) {
+        Vec3 p;
+        if (ReadPoint(c, (*list)[i], At(field, i), p))
+            out.push_back(p);
+        else
+            ok = false;
+    }
+    for (size_t i = 1; ok && i < out.size(); ++i)
+        if (glm::length(Vec3(out[i].x - out[i - 1].x, 0, out[i].z - out[i - 1].z)) < 0.5f) {
+            c.Error(At(field, i), "repeats the point before it");
+            ok = false;
+        }
+    return ok;
+}
+
+void ReadBoxes(Ctx& c, const json& obj, const char* key, std::vector<TransportBox>& out) {
+    const json* list = ReadList(c, obj, key, "", false);
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string path = At(key, i);
+        TransportBox b;
+        bool ok = ReadPointField(c, (*list)[i], "pos", path, b.position, true);
+        ok = ReadSize(c, (*list)[i], "size", path, b.size, true) && ok;
+        if (ok) out.push_back(b);
+    }
+}
+
+void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
+    ReadText(c, j, "name", "", L.name, false);
+    ReadText(c, j, "vehicle", "", L.vehicle, true, {"police", "forklift"});
+    ReadFloat(c, j, "time", "", L.time, true, 30, 3600);
+    ReadInt(c, j, "reward", "", L.reward, true, 0, 1000000);
+    ReadInt(c, j, "enemies", "", L.enemies, true, 0, 50);
+    ReadText(c, j, "objective", "", L.objective, true);
+    ReadText(c, j, "message", "", L.message, false);
+    ReadText(c, j, "theme", "", L.theme, false);
+    ReadFloat(c, j, "fog", "", L.fog, false, 0, 0.2f);
+    if (const json* g = Get(j, "ground")) {
+        if (!g->is_array() || g->size() != 3 || !std::all_of(g->begin(), g->end(), [](const json& n) {
+                return Finite(n) && n.get<double>() >= 0 && n.get<double>() <= 1;
+            }))
+            c.Error("ground", "must be [red, green, blue], each 0 to 1");
+        else
+            L.ground = engine::Color((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f);
+    }
+    ReadPose(c, j, "start", "", L.start, true);
+
+    if (const json* roads = ReadList(c, j, "roads", "", true)) {
+        if (roads->empty()) c.Error("roads", "needs at least one road");
+        for (size_t i = 0; i < roads->size(); ++i) {
+            const std::string path = At("roads", i);
+            TransportRoad r;
+            bool ok = ReadPoints(c, (*roads)[i], "points", path, r.points, 2);
+            ReadFloat(c, (*roads)[i], "width", path, r.width, false, 4, 40);
+            ReadText(c, (*roads)[i], "surface", path, r.surface, false, {"asphalt", "dirt", "bridge"});
+            if (ok) L.roads.push_back(std::move(r));
+        }
+    }
+    ReadPoints(c, j, "route", "", L.route, 2);
+
+    if (const json* hills = ReadList(c, j, "hills", "", false)) {
+        for (size_t i = 0; i < hills->size(); ++i) {
+            const json& h = (*hills)[i];
+            if (!h.is_array() || h.size() != 4 ||
+                !std::all_of(h.begin(), h.end(), [](const json& n) { return Finite(n); }) || h[2].get<double>() <= 0 ||
+                h[3].get<double>() <= 0 || h[3].get<double>() > 120) {
+                c.Error(At("hills", i), "must be [x, z, radius, height] with radius above 0 and height 0 to 120");
+                continue;
+            }
+            L.hills.push_back({h[0].get<float>(), h[1].get<float>(), h[2].get<float>(), h[3].get<float>()});
+        }
+    }
+    ReadBoxes(c, j, "water", L.water);
+    ReadBoxes(c, j, "failZones", L.failZones);
+
+    if (const json* props = ReadList(c, j, "props", "", false)) {
+        for (size_t i = 0; i < props->size(); ++i) {
+            const std::string path = At("props", i);
+            TransportProp p;
+            const json& pj = (*props)[i];
+            bool ok = ReadPointField(c, pj, "pos", path, p.position, true);
+            ReadFloat(c, pj, "yaw", path, p.yaw, false, -720, 720);
+            if (const json* t = Get(pj, "type"); !t) {
+                c.Error(Sub(path, "type"), "missing");
+                ok = false;
+            } else if (!t->is_string() || std::find(kTransportPropTypes.begin(), kTransportPropTypes.end(),
+                                                    t->get<std::string>()) == kTransportPropTypes.end()) {
+                c.Error(Sub(path, "type"), "unknown prop " + t->dump());
+                ok = false;
+            } else {
+                p.type = t->get<std::string>();
+            }
+            if (ok) L.props.push_back(std::move(p));
+        }
+    }
+    if (const json* pickups = ReadList(c, j, "pickups", "", false)) {
+        for (size_t i = 0; i < pickups->size(); ++i) {
+            const std::string path = At("pickups", i);
+            TransportPickup p;
+            bool ok = ReadText(c, (*pickups)[i], "type", path, p.type, true, {"coin", "health"});
+            ok = ReadPointField(c, (*pickups)[i], "pos", path, p.position, true) && ok;
+            if (ok) L.pickups.push_back(std::move(p));
+        }
+    }
+
+    int enemiesOnFoot = 0;
+    if (const json* parts = ReadList(c, j, "onFoot", "", false)) {
+        for (size_t i = 0; i < parts->size(); ++i) {
+            const std::string path = At("onFoot", i);
+            const json& pj = (*parts)[i];
+            TransportOnFoot f;
+            bool ok = ReadPose(c, pj, "marker", path, f.marker, true);
+            ok = ReadPose(c, pj, "player", path, f.player, true) && ok;
+            ok = ReadPointField(c, pj, "returnMarker", path, f.returnMarker, true) && ok;
+            ok = ReadPose(c, pj, "car", path, f.car, true) && ok;
+            if (const json* es = ReadList(c, pj, "enemies", path, true)) {
+                if (es->empty()) {
+                    c.Error(Sub(path, "enemies"), "needs at least one enemy");
+                    ok = false;
+                }
+                for (size_t k = 0; k < es->size(); ++k) {
+                    TransportPose e;
+                    const std::string ep = At(Sub(path, "enemies"), k);
+                    if (!(*es)[k].is_object()) {
+                        c.Error(ep, "must be an object with pos and yaw");
+                        ok = false;
+                        continue;
+                    }
+                    ok = ReadPointField(c, (*es)[k], "pos", ep, e.position, true) && ok;
+                    ReadFloat(c, (*es)[k], "yaw", ep, e.yaw, false, -720, 720);
+                    f.enemies.push_back(e);
+                }
+            } else {
+                ok = false;
+            }
+            enemiesOnFoot += static_cast<int>(f.enemies.size());
+            if (ok) L.onFoot.push_back(std::move(f));
+        }
+    }
+    if (c.ok && enemiesOnFoot != L.enemies)
+        c.Error("enemies", std::to_string(L.enemies) + " does not match the " + std::to_string(enemiesOnFoot) +
+                               " enemies placed in onFoot");
+
+    if (const json* t = Get(j, "truck"); !t) {
+        c.Error("truck", "missing");
+    } else if (!t->is_object()) {
+        c.Error("truck", "must be an object with pos, yaw and rampDown");
+    } else {
+        ReadPointField(c, *t, "pos", "truck", L.truck.pose.position, true);
+        ReadFloat(c, *t, "yaw", "truck", L.truck.pose.yaw, false, -720, 720);
+        ReadBool(c, *t, "rampDown", "truck", L.truck.rampDown);
+    }
+
+    std::string opening = "intro";
+    ReadText(c, j, "opening", "", opening, false, {"intro", "anim", "cutscene", "broken_truck"});
+    L.opening = opening == "anim"           ? TransportOpening::Animation
+                : opening == "cutscene"     ? TransportOpening::CutScene
+                : opening == "broken_truck" ? TransportOpening::BrokenTruck
+                                            : TransportOpening::Intro;
+    ReadFloat(c, j, "animTime", "", L.animTime, false, 0.5f, 60);
+
+    if (const json* f = Get(j, "fall")) {
+        if (!f->is_object()) {
+            c.Error("fall", "must be an object with trigger, size and land");
+        } else {
+            bool ok = ReadPointField(c, *f, "trigger", "fall", L.fall.trigger, true);
+            ReadSize(c, *f, "size", "fall", L.fall.size, false);
+            ok = ReadPose(c, *f, "land", "fall", L.fall.land, true) && ok;
+            L.hasFall = ok;
+        }
+    }
+
+    if (!L.route.empty() && c.ok) {
+        const Vec3 end = L.route.back(), truck = L.truck.pose.position;
+        if (glm::length(Vec3(end.x - truck.x, 0, end.z - truck.z)) > 1.f)
+            c.Error("route", "must end at the truck's loading point (" + Num(truck.x) + ", " + Num(truck.z) + ")");
+    }
+}
+
+}  // namespace
+
+TransportLevel FallbackTransportLevel(int index) {
+    TransportLevel L;
+    L.index = index;
+    L.name = "Level " + std::to_string(index + 1);
+    L.time = 300;
+    L.reward = 100 * (index + 1);
+    L.objective = "Drive the police car to the truck and load it up the ramp.";
+    L.message = "Area clear \u2014 take the car to the truck.";
+    L.start = {Vec3(0.f), 0.f};
+    L.route = {Vec3(0.f), Vec3(0, 0, 60), Vec3(0, 0, 140)};
+    L.roads.push_back({L.route, 10, "asphalt"});
+    L.truck.pose = {L.route.back(), 0.f};
+    L.fromTable = false;
+    return L;
+}
+
+TransportTable ParseTransportLevels(std::string_view text, std::string_view fileName) {
+    TransportTable table;
+    std::vector<bool> have(kTransportLevelCount, false);
+    table.levels.reserve(kTransportLevelCount);
+    for (int i = 0; i < kTransportLevelCount; ++i) table.levels.push_back(FallbackTransportLevel(i));
+    const auto fileError = [&](const std::string& problem) {
+        std::string msg = std::string(fileName) + ": " + problem;
+        engine::LogError(msg);
+        table.errors.push_back(std::move(msg));
+    };
+
+    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        fileError("not valid JSON; every level uses the plain fallback layout");
+        return table;
+    }
+    const json* levels = Get(doc, "levels");
+    if (!levels || !levels->is_array()) {
+        fileError(std::string("levels: ") + (levels ? "must be a list" : "missing") +
+                  "; every level uses the plain fallback layout");
+        return table;
+    }
+
+    for (size_t pos = 0; pos < levels->size(); ++pos) {
+        const json& j = (*levels)[pos];
+        Ctx c{fileName, static_cast<int>(pos), &table.errors};
+        if (!j.is_object()) {
+            c.Error("entry", "must be an object");
+            continue;
+        }
+        int index = -1;
+        if (!ReadInt(c, j, "index", "", index, true, 0, kTransportLevelCount - 1)) continue;
+        c.level = index;
+        if (have[static_cast<size_t>(index)]) {
+            c.Error("index", "appears twice (entry " + std::to_string(pos) + " repeats it); the first one is kept");
+            continue;
+        }
+        have[static_cast<size_t>(index)] = true;
+        TransportLevel L;
+        L.index = index;
+        ReadLevelBody(c, j, L);
+        if (c.ok)
+            table.levels[static_cast<size_t>(index)] = std::move(L);
+        else
+            engine::LogWarning(std::string(fileName) + ": level " + std::to_string(index) +
+                               " uses the plain fallback layout");
+    }
+    for (int i = 0; i < kTransportLevelCount; ++i)
+        if (!have[static_cast<size_t>(i)]) {
+            Ctx c{fileName, i, &table.errors};
+            c.Error("index", "no entry in the table; the plain fallback layout is used");
+        }
+    return table;
+}
+
+TransportTable LoadTransportLevels(std::string_view relative) {
+    if (std::optional<std::string> text = engine::ReadDataFile(relative)) return ParseTransportLevels(*text, relative);
+    // ReadDataFile has logged where it looked; the player still gets playable levels.
+    TransportTable table;
+    for (int i = 0; i < kTransportLevelCount; ++i) table.levels.push_back(FallbackTransportLevel(i));
+    table.errors.push_back(std::string(relative) + ": cannot be read; every level uses the plain fallback layout");
+    engine::LogError(table.errors.back());
+    return table;
+}
+
+}  // namespace velmorin

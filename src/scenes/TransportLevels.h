@@ -1,0 +1,142 @@
+#pragma once
+// The car transport level table (data/levels/transport.json): one entry per level index with the
+// vehicle, time limit, reward, enemies, roads, hills, water and fail zones, the start pose, the
+// pickups, the props, the driving route, the on-foot parts, the truck and the opening.
+//
+// Loading never throws and never stops the game: every problem is logged as
+// "<file>: level <index>: <field>: <problem>", the broken level is replaced by a plain fallback
+// level (a straight road to the truck) and every valid level loads as written.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace velmorin {
+
+/// Number of car transport levels (indexes 0 to 20).
+inline constexpr int kTransportLevelCount = 21;
+
+struct TransportPose {
+    engine::Vec3 position{0.f};
+    /// Degrees about +Y; 0 faces +Z.
+    float yaw = 0;
+};
+
+/// A road: a polyline of points (metres, world space) and a width.
+struct TransportRoad {
+    std::vector<engine::Vec3> points;
+    float width = 10;
+    /// "asphalt", "dirt" or "bridge".
+    std::string surface = "asphalt";
+};
+
+/// A box volume: water or a fail zone.
+struct TransportBox {
+    engine::Vec3 position{0.f};
+    engine::Vec3 size{1.f};
+};
+
+/// A round hill of the level's terrain, outside the roads.
+struct TransportHill {
+    float x = 0, z = 0, radius = 20, height = 5;
+};
+
+struct TransportProp {
+    /// One of kTransportPropTypes.
+    std::string type;
+    engine::Vec3 position{0.f};
+    float yaw = 0;
+};
+
+struct TransportPickup {
+    /// "coin" or "health".
+    std::string type;
+    engine::Vec3 position{0.f};
+};
+
+/// A stretch of the route done on foot: the marker across the road takes the driver out, the
+/// enemies guard the area, and the return marker puts the driver back in the car at `car`.
+struct TransportOnFoot {
+    TransportPose marker;
+    TransportPose player;
+    engine::Vec3 returnMarker{0.f};
+    TransportPose car;
+    std::vector<TransportPose> enemies;
+};
+
+/// The mid-route fall: entering the trigger replaces the car by a fall animation, then puts it at
+/// `land`.
+struct TransportFall {
+    engine::Vec3 trigger{0.f};
+    engine::Vec3 size{10.f, 4.f, 4.f};
+    TransportPose land;
+};
+
+/// The car carrier: `pose` is the loading point in front of its ramp, facing up the ramp.
+struct TransportTruck {
+    TransportPose pose;
+    /// The ramp is already down: the car drives up as soon as it reaches the loading point.
+    bool rampDown = false;
+};
+
+enum class TransportOpening { Intro, Animation, CutScene, BrokenTruck };
+
+struct TransportLevel {
+    int index = 0;
+    std::string name;
+    /// "police" or "forklift".
+    std::string vehicle = "police";
+    /// Seconds.
+    float time = 300;
+    int reward = 0;
+    int enemies = 0;
+    std::string objective;
+    /// Shown when every enemy is down (4 s after the start on a level without enemies).
+    std::string message;
+    std::string theme = "town";
+    engine::Color ground{0.42f, 0.62f, 0.32f, 1.f};
+    /// Exponential fog density; 0: the scene's light haze.
+    float fog = 0;
+    TransportPose start;
+    std::vector<TransportRoad> roads;
+    /// The driving line from the start to the truck's loading point.
+    std::vector<engine::Vec3> route;
+    std::vector<TransportHill> hills;
+    std::vector<TransportBox> water;
+    std::vector<TransportBox> failZones;
+    std::vector<TransportProp> props;
+    std::vector<TransportPickup> pickups;
+    std::vector<TransportOnFoot> onFoot;
+    TransportTruck truck;
+    TransportOpening opening = TransportOpening::Intro;
+    /// Seconds of the animation-camera opening.
+    float animTime = 6;
+    bool hasFall = false;
+    TransportFall fall;
+
+    /// False for a fallback level that stands in for a broken entry.
+    bool fromTable = true;
+};
+
+inline constexpr std::array<std::string_view, 21> kTransportPropTypes = {
+    "house",     "tree",    "lamp",          "garage", "container", "sliding_doors", "crate",
+    "boat",      "hangar",  "police_welcome", "tyres",  "checkpoint", "jump",         "pallet",
+    "fan",       "lab_gate", "cell_door",    "broken_truck", "barrier", "wreck",    "plane"};
+
+struct TransportTable {
+    /// Always kTransportLevelCount levels, in index order; broken ones are fallbacks.
+    std::vector<TransportLevel> levels;
+    /// Every problem found, as logged.
+    std::vector<std::string> errors;
+};
+
+/// Parses a level table. `fileName` names the file in the messages.
+TransportTable ParseTransportLevels(std::string_view text, std::string_view fileName);
+/// Reads and parses data/<relative>; a missing file gives 21 fallback levels and an error line.
+TransportTable LoadTransportLevels(std::string_view relative = "levels/transport.json");
+/// The stand-in for a broken or missing level `index`: a straight road to the truck.
+TransportLevel FallbackTransportLevel(int index);
+
+}  // namespace velmorin

@@ -1,0 +1,1110 @@
+#include "scenes/TransportScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/CarDemo.h"
+#include "frontend/StartEffect.h"
+#include "frontend/offme.h"
+#include "offroad/CarAutoRotation.h"
+#include "offroad/FailFirstMode.h"
+#include "offroad/Stayable.h"
+#include "platform/engine/anim/AnimationClip.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/anim/AnimatorController.h"
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/WheelCollider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/FpsCharacter.h"
+#include "platform/shooter/Hooks.h"
+#include "platform/shooter/ShooterFactory.h"
+#include "platform/tween/PathMover.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleFactory.h"
+#include "platform/vehicle/VehicleSceneManager.h"
+#include "scenes/Kit.h"
+#include "scenes/TransportHud.h"
+#include "scenes/TransportLevels.h"
+#include "state/Constants.h"
+#include "state/newpick.h"
+#include "transport/Activate.h"
+#include "transport/Activates.h"
+#include "transport/AllowJump.h"
+#include "transport/Big_Truck_Manager.h"
+#include "transport/BoatDestroy.h"
+#include "transport/CarBreak.h"
+#include "transport/CarTransGameController.h"
+#include "transport/CarTransUiManager.h"
+#include "transport/CrateTrigger.h"
+#include "transport/CutSceneCamera.h"
+#include "transport/Destination.h"
+#include "transport/FanRotator.h"
+#include "transport/ForkController.h"
+#include "transport/GarageAnim.h"
+#include "transport/Jump.h"
+#include "transport/Level5CutScene.h"
+#include "transport/LevelManagerTransport.h"
+#include "transport/LevelWiseAssets.h"
+#include "transport/OutOfOrder.h"
+#include "transport/PakingPointfor2ndVehcile.h"
+#include "transport/PlayRayCast.h"
+#include "transport/PoliceWelcomeTrigger.h"
+#include "transport/TimeController.h"
+#include "transport/TruckLoading.h"
+#include "transport/WaterParticles.h"
+#include "transport/camrotate1.h"
+#include "transport/checkpoint.h"
+#include "transport/checks.h"
+#include "transport/doorclose.h"
+#include "transport/tirerotate.h"
+#include "transport/tirerotate1.h"
+#include "transport/camrotate.h"
+#include "transport/Big_Truck_Manager1.h"
+#include "transport/EdgeClimbTriggerActivate.h"
+#include "transport/LifterLevel.h"
+
+namespace velmorin {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mesh;
+using engine::Vec2;
+using engine::Vec3;
+using kit::Place;
+namespace look = kit::look;
+
+// ---- the look: flat colours, shared materials
+
+std::shared_ptr<engine::Material> Mat(const std::string& name, Color c) { return kit::Material("Transport/" + name, c); }
+
+struct Palette {
+    std::shared_ptr<engine::Material> asphalt = Mat("Asphalt", {0.22f, 0.23f, 0.25f, 1});
+    std::shared_ptr<engine::Material> dirt = Mat("Dirt", {0.55f, 0.42f, 0.27f, 1});
+    std::shared_ptr<engine::Material> bridge = Mat("Bridge", {0.46f, 0.44f, 0.42f, 1});
+    std::shared_ptr<engine::Material> line = Mat("RoadLine", {0.95f, 0.92f, 0.75f, 1});
+    std::shared_ptr<engine::Material> water = Mat("Water", {0.16f, 0.42f, 0.72f, 1});
+    std::shared_ptr<engine::Material> pit = Mat("Pit", {0.18f, 0.14f, 0.10f, 1});
+    std::shared_ptr<engine::Material> concrete = Mat("Concrete", {0.70f, 0.70f, 0.68f, 1});
+    std::shared_ptr<engine::Material> white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
+    std::shared_ptr<engine::Material> black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
+    std::shared_ptr<engine::Material> police = Mat("PoliceBlue", {0.10f, 0.20f, 0.55f, 1});
+    std::shared_ptr<engine::Material> glass = Mat("Glass", {0.35f, 0.55f, 0.70f, 1});
+    std::shared_ptr<engine::Material> red = Mat("Red", {0.85f, 0.12f, 0.10f, 1});
+    std::shared_ptr<engine::Material> blue = Mat("Blue", {0.12f, 0.35f, 0.95f, 1});
+    std::shared_ptr<engine::Material> yellow = Mat("Yellow", {0.98f, 0.78f, 0.12f, 1});
+    std::shared_ptr<engine::Material> orange = Mat("Orange", {0.95f, 0.45f, 0.10f, 1});
+    std::shared_ptr<engine::Material> green = Mat("Green", {0.20f, 0.65f, 0.25f, 1});
+    std::shared_ptr<engine::Material> leaves = Mat("Leaves", {0.18f, 0.48f, 0.22f, 1});
+    std::shared_ptr<engine::Material> trunk = Mat("Trunk", {0.42f, 0.28f, 0.16f, 1});
+    std::shared_ptr<engine::Material> wood = Mat("Wood", {0.66f, 0.48f, 0.28f, 1});
+    std::shared_ptr<engine::Material> truck = Mat("TruckRed", {0.78f, 0.16f, 0.12f, 1});
+    std::shared_ptr<engine::Material> steel = Mat("Steel", {0.55f, 0.58f, 0.62f, 1});
+    std::shared_ptr<engine::Material> gold = Mat("Coin", {1.0f, 0.82f, 0.15f, 1});
+    std::shared_ptr<engine::Material> roofRed = Mat("Roof", {0.62f, 0.22f, 0.16f, 1});
+    std::shared_ptr<engine::Material> wall = Mat("Wall", {0.90f, 0.84f, 0.70f, 1});
+    std::shared_ptr<engine::Material> hangar = Mat("Hangar", {0.60f, 0.64f, 0.68f, 1});
+    std::shared_ptr<engine::Material> burnt = Mat("Burnt", {0.10f, 0.09f, 0.08f, 1});
+    std::shared_ptr<engine::Material> skin = Mat("Skin", {0.86f, 0.66f, 0.52f, 1});
+    std::shared_ptr<engine::Material> enemy = Mat("EnemyCloth", {0.30f, 0.22f, 0.18f, 1});
+    std::vector<std::shared_ptr<engine::Material>> containers = {
+        Mat("ContainerA", {0.75f, 0.20f, 0.15f, 1}), Mat("ContainerB", {0.15f, 0.45f, 0.70f, 1}),
+        Mat("ContainerC", {0.20f, 0.55f, 0.30f, 1}), Mat("ContainerD", {0.85f, 0.60f, 0.15f, 1})};
+};
+
+GameObject& Empty(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f),
+                  float yaw = 0) {
+    GameObject& o = e.CreateObject(name, parent);
+    o.transform().localPosition = pos;
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    return o;
+}
+
+/// A solid (or visual-only) box.
+GameObject& Block(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size,
+                  std::shared_ptr<engine::Material> m, Vec3 pos, Vec3 euler = {}, bool solid = true) {
+    GameObject& o = kit::Prop(e, name, Mesh::Box(size), std::move(m), pos, euler, parent);
+    if (solid) o.AddComponent<engine::BoxCollider>(size);
+    return o;
+}
+
+/// An invisible trigger box.
+GameObject& Trigger(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size, Vec3 pos,
+                    float yaw = 0, const std::string& tag = "Untagged") {
+    GameObject& o = Empty(e, name, parent, pos, yaw);
+    o.tag = tag;
+    o.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
+    return o;
+}
+
+engine::Camera& SceneCamera(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec3 lookAt,
+                            float depth = 2) {
+    GameObject& o = Empty(e, name, parent, pos);
+    o.tag = "MainCamera";
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.depth = depth;
+    cam.farClipPlane = 1200;
+    o.transform().LookAt(lookAt);
+    return cam;
+}
+
+/// A door leaf that slides from `closed` to `open` (local positions) while the animator's "slide" is set.
+engine::Animator& SlidingLeaf(GameObject& leaf, Vec3 closed, Vec3 open, const std::string& id) {
+    auto openClip = engine::AnimationClip::Create(id + "Open", 1.2f, engine::WrapMode::ClampForever);
+    openClip->Position("", {{0.f, closed}, {1.2f, open}}, engine::KeyInterpolation::Smooth);
+    auto closeClip = engine::AnimationClip::Create(id + "Close", 1.2f, engine::WrapMode::ClampForever);
+    closeClip->Position("", {{0.f, open}, {1.2f, closed}}, engine::KeyInterpolation::Smooth);
+    auto controller = std::make_shared<engine::AnimatorController>(id);
+    controller->AddParameter("slide", engine::AnimatorParameterType::Bool);
+    controller->AddState("Closed", 1.2f, false, closeClip);
+    controller->AddState("Open", 1.2f, false, openClip);
+    controller->AddTransition("Closed", "Open").If("slide");
+    controller->AddTransition("Open", "Closed").IfNot("slide");
+    auto& anim = leaf.AddComponent<engine::Animator>();
+    anim.SetController(controller);
+    return anim;
+}
+
+/// An animator with one state that plays `clip` ("OpenDoor" for the hand-opened doors).
+engine::Animator& OneShotAnimator(GameObject& o, const std::string& state, Vec3 from, Vec3 to, const std::string& id,
+                                  bool enabled) {
+    auto clip = engine::AnimationClip::Create(id, 1.5f, engine::WrapMode::ClampForever);
+    clip->Position("", {{0.f, from}, {1.5f, to}}, engine::KeyInterpolation::Smooth);
+    auto controller = std::make_shared<engine::AnimatorController>(id);
+    // The door opens as soon as its animator is switched on.
+    controller->AddState(state, 1.5f, false, clip);
+    auto& anim = o.AddComponent<engine::Animator>();
+    anim.SetController(controller);
+    anim.SetEnabled(enabled);
+    return anim;
+}
+
+/// A burst of particles (effects shown on arrival, sparks, explosions).
+GameObject& Effect(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Color color,
+                   bool active = false) {
+    GameObject& o = Empty(e, name, parent, pos);
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.startColor = color;
+    o.SetActive(active);
+    return o;
+}
+
+engine::AudioSource& Sound(GameObject& o, const char* clip, float seconds, bool loop = false) {
+    auto& a = o.AddComponent<engine::AudioSource>();
+    a.playOnAwake = false;
+    a.SetLoop(loop);
+    a.SetClip(engine::AudioClip::Create(clip, seconds));
+    return a;
+}
+
+// ---- people
+
+/// A standing figure (officer, dummy enemy, driver): legs, body and head, origin at the feet.
+GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name, GameObject* parent, Vec3 pos,
+                   float yaw, std::shared_ptr<engine::Material> cloth) {
+    GameObject& o = Empty(e, name, parent, pos, yaw);
+    kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
+    kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
+    kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
+    return o;
+}
+
+// ---- vehicles
+
+struct VehicleParts {
+    GameObject* root = nullptr;
+    GameObject* model = nullptr;
+    GameObject* breaklights = nullptr;
+    GameObject* parachute = nullptr;
+    GameObject* splashes = nullptr;
+    GameObject* effects = nullptr;
+};
+
+void WheelModels(engine::Engine& e, const Palette& p, GameObject& car, float radius) {
+    engine::Transform* models = car.transform().Find("Wheel Models");
+    if (!models) return;
+    for (GameObject* w : models->children())
+        kit::Prop(e, "Tyre", Mesh::Cylinder(radius, 0.28f, 12), p.black, {}, {0, 0, 90}, w);
+}
+
+/// The police car of a level, or the forklift.
+VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
+    const bool forklift = L.vehicle == "forklift";
+    vehicle::CarSpec spec;
+    spec.name = "Vehicle" + std::to_string(L.index + 1);
+    if (forklift) {
+        spec.mass = 1600;
+        spec.bodySize = {1.3f, 1.1f, 2.4f};
+        spec.track = 1.1f;
+        spec.wheelBase = 1.5f;
+        spec.wheelRadius = 0.32f;
+        spec.maxEngineTorque = 5000;
+        spec.maxSpeed = 28;
+        spec.drive = vehicle::VehicleController::Drive::Front;
+    }
+    GameObject& car = vehicle::CreateVehicle(e, spec, L.start.position + Vec3(0, 0.05f, 0), L.start.yaw, &parent);
+    VehicleParts v;
+    v.root = &car;
+    // Level 4's officers greet the car when it rolls past them.
+    if (L.index == 4)
+        if (engine::Transform* body = car.transform().Find("Body")) body->gameObject().tag = "PoliceMan";
+
+    GameObject& model = Empty(e, "Model", &car);
+    v.model = &model;
+    if (forklift) {
+        kit::Prop(e, "Chassis", Mesh::Box({1.3f, 0.8f, 2.3f}), p.yellow, {0, 0.75f, 0}, {}, &model);
+        kit::Prop(e, "Counterweight", Mesh::Box({1.3f, 0.6f, 0.5f}), p.black, {0, 0.8f, -1.1f}, {}, &model);
+        kit::Prop(e, "Seat", Mesh::Box({0.6f, 0.5f, 0.6f}), p.black, {0, 1.4f, -0.3f}, {}, &model);
+        kit::Prop(e, "Roof", Mesh::Box({1.2f, 0.08f, 1.4f}), p.yellow, {0, 2.3f, -0.2f}, {}, &model);
+        for (float x : {-0.55f, 0.55f})
+            for (float z : {-0.8f, 0.4f})
+                kit::Prop(e, "Post", Mesh::Box({0.08f, 1.1f, 0.08f}), p.black, {x, 1.8f, z}, {}, &model);
+        // The lifting gear at the front: outer mast, inner mast, carriage and two arms.
+        kit::Prop(e, "OuterMast", Mesh::Box({1.0f, 2.2f, 0.12f}), p.steel, {0, 1.4f, 1.3f}, {}, &model);
+        GameObject& mast = kit::Prop(e, "Mast", Mesh::Box({0.8f, 2.0f, 0.1f}), p.steel, {0, 1.3f, 1.42f}, {}, &car);
+        GameObject& fork = kit::Prop(e, "Fork", Mesh::Box({1.0f, 0.5f, 0.08f}), p.black, {0, 0.35f, 1.52f}, {}, &car);
+        GameObject& arms = Empty(e, "Arms", &fork, {0, -0.2f, 0.6f}, 90);
+        GameObject& left = kit::Prop(e, "ForkLeft", Mesh::Box({1.2f, 0.06f, 0.14f}), p.steel, {0, 0, 0.3f}, {}, &arms);
+        GameObject& right = kit::Prop(e, "ForkRight", Mesh::Box({1.2f, 0.06f, 0.14f}), p.steel, {0, 0, -0.3f}, {}, &arms);
+        auto& fc = car.AddComponent<ForkController>();
+        fc.fork = &fork;
+        fc.mast = &mast;
+        fc.forkLeft = &left;
+        fc.forkRight = &right;
+        fc.speedTranslate = 0.8f;
+        fc.minY = {0, 0.35f, 1.52f};
+        fc.maxY = {0, 2.6f, 1.52f};
+        fc.minYmast = {0, 1.3f, 1.42f};
+        fc.maxYmast = {0, 2.1f, 1.42f};
+        fc.maxX = {0, 0, 0.42f};
+        fc.minX = {0, 0, 0.22f};
+    } else {
+        kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.72f, 0}, {}, &model);
+        kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), p.white, {0, 0.75f, -0.1f}, {}, &model);
+        kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -0.3f}, {}, &model);
+        kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), p.glass, {0, 1.28f, 0.77f}, {}, &model);
+        kit::Prop(e, "LightRed", Mesh::Box({0.5f, 0.14f, 0.3f}), p.red, {-0.3f, 1.63f, -0.2f}, {}, &model);
+        kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), p.blue, {0.3f, 1.63f, -0.2f}, {}, &model);
+        kit::Prop(e, "Bumper", Mesh::Box({1.84f, 0.22f, 0.15f}), p.black, {0, 0.5f, 2.1f}, {}, &model);
+    }
+    WheelModels(e, p, car, forklift ? 0.32f : 0.36f);
+
+    GameObject& lights = Empty(e, "BrakeLights", &car);
+    for (float x : {-0.6f, 0.6f})
+        kit::Prop(e, "Lamp", Mesh::Box({0.35f, 0.15f, 0.05f}), p.red, {x, 0.85f, forklift ? -1.37f : -2.12f}, {}, &lights);
+    lights.SetActive(false);
+    v.breaklights = &lights;
+    car.AddComponent<CarBreak>().breaklights = &lights;
+
+    // The parachute opens after the stunt roll and stays until the car is back on a road.
+    GameObject& chute = Empty(e, "Parachute", &car, {0, 5.5f, 0});
+    kit::Prop(e, "Canopy", Mesh::Sphere(2.6f, 12), p.orange, {0, 0, 0}, {}, &chute).transform().localScale = {1, 0.35f, 1};
+    for (float x : {-1.2f, 1.2f})
+        kit::Prop(e, "Line", Mesh::Box({0.04f, 4.2f, 0.04f}), p.white, {x * 0.8f, -2.4f, 0}, {0, 0, x > 0 ? 15.f : -15.f},
+                  &chute);
+    chute.SetActive(false);
+    v.parachute = &chute;
+
+    GameObject& splash = Effect(e, "WaterSplashes", &car, {0, 0.3f, -2.f}, {0.8f, 0.9f, 1.f, 0.8f});
+    v.splashes = &splash;
+    {
+        // The delivery bonus counter that pops up with the arrival effects.
+        GameObject& board = kit::Canvas(e, "DeliveryCoins" + std::to_string(L.index + 1), 11);
+        auto& box = kit::Panel(board, "Box", Place::Anchored(kit::kTop, {0, -300}, {420, 90}), look::kPanel);
+        kit::Image(box, "Icon", Place::Anchored(kit::kLeft, {50, 0}, {56, 56}), look::kGold, "circle");
+        auto& value = kit::Label(box, "Coins", "0", Place::Anchored(kit::kRight, {-150, 0}, {260, 80}), 46,
+                                 engine::ui::TextAnchor::MiddleRight, look::kGold);
+        board.AddComponent<Big_Truck_Manager1>().coin = &value;
+        board.SetActive(false);
+        v.effects = &board;
+    }
+
+    auto& pick = car.AddComponent<newpick>();
+    (void)pick;
+    auto& bay = car.AddComponent<PakingPointfor2ndVehcile>();
+    bay.Effects = v.effects;
+    bay.parking = false;
+    auto& water = car.AddComponent<WaterParticles>();
+    water.Water_Splashes = &splash;
+    auto& stay = car.AddComponent<Stayable>();
+    stay.carModel = &model;
+    stay.number = 3.f;
+    for (auto* w : car.GetComponentsInChildren<engine::WheelCollider>(true)) stay.WhellCol.emplace_back(w);
+    auto& roll = car.AddComponent<CarAutoRotation>();
+    roll.parasute = &chute;
+    return v;
+}
+
+// ---- roads, ground and water
+
+void BuildRoad(engine::Engine& e, const Palette& p, const TransportRoad& r, GameObject& parent, int id) {
+    auto mat = r.surface == "dirt" ? p.dirt : r.surface == "bridge" ? p.bridge : p.asphalt;
+    GameObject& road = Empty(e, "Road" + std::to_string(id), &parent);
+    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
+        const Vec3 a = r.points[i], b = r.points[i + 1];
+        const Vec3 d = b - a;
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        // Where two level stretches meet they overlap by half the width, so bends have no gaps; next
+        // to a slope the slab stops at the joint, or its edge would stand up out of the slope.
+        const auto level = [&](size_t k) { return std::abs(r.points[k + 1].y - r.points[k].y) < 0.01f; };
+        const bool here = level(i);
+        const float back = here && (i == 0 || level(i - 1)) ? r.width * 0.5f : 0.3f;
+        const float ahead = here && (i + 2 == r.points.size() || level(i + 1)) ? r.width * 0.5f : 0.3f;
+        const float len = glm::length(d) + back + ahead;
+        const Vec3 dir = glm::normalize(d);
+        GameObject& seg = Empty(e, "Segment" + std::to_string(i), &road, (a + b) * 0.5f + dir * ((ahead - back) * 0.5f));
+        seg.transform().LookAt(seg.transform().position() + dir);
+        seg.tag = "Road";
+        GameObject& slab = Block(e, "Slab", &seg, {r.width, 0.3f, len}, mat, {0, -0.13f, 0});
+        slab.tag = "Road";
+        if (r.surface != "dirt")
+            kit::Prop(e, "Line", Mesh::Box({0.25f, 0.02f, std::max(1.f, len - r.width)}), p.line, {0, 0.03f, 0}, {},
+                      &seg);
+        if (r.surface == "bridge" || a.y > 1 || b.y > 1) {
+            // Railings and piers where the road leaves the ground.
+            // Railings stop short of the bends so they never cross the next stretch of road.
+            const float railLen = glm::length(d) - r.width;
+            if (railLen > 1.f)
+                for (float x : {-0.5f, 0.5f})
+                    Block(e, "Rail", &seg, {0.25f, 0.6f, railLen}, p.concrete, {x * (r.width - 0.25f), 0.3f, 0});
+            const int piers = std::max(1, static_cast<int>(flat / 18.f));
+            for (int k = 0; k <= piers; ++k) {
+                const Vec3 at = glm::mix(a, b, float(k) / float(piers));
+                if (at.y < 1.f && r.surface != "bridge") continue;
+                const float h = std::max(1.f, at.y + 1.f);
+                kit::Prop(e, "Pier", Mesh::Box({1.2f, h, 1.2f}), p.concrete, at - Vec3(0, h * 0.5f + 0.3f, 0), {},
+                          &road);
+            }
+        }
+    }
+    // A round patch at each bend, so the corner reads as one road.
+    for (size_t i = 1; i + 1 < r.points.size(); ++i)
+        kit::Prop(e, "Bend", Mesh::Cylinder(r.width * 0.5f, 0.3f, 18), mat, r.points[i] + Vec3(0, -0.125f, 0), {},
+                  &road);
+}
+
+void BuildHill(engine::Engine& e, const TransportHill& h, GameObject& parent, std::shared_ptr<engine::Material> m,
+               int id) {
+    const int n = 16;
+    const float cell = 2 * h.radius / float(n);
+    std::vector<float> heights(static_cast<size_t>((n + 1) * (n + 1)));
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            const float dx = float(x) * cell - h.radius, dz = float(z) * cell - h.radius;
+            const float t = std::max(0.f, 1.f - (dx * dx + dz * dz) / (h.radius * h.radius));
+            heights[static_cast<size_t>(z * (n + 1) + x)] = h.height * t * t * (3 - 2 * t);
+        }
+    GameObject& o = kit::Prop(e, "Hill" + std::to_string(id), Mesh::Terrain(n, n, {cell, cell}, heights), std::move(m),
+                              {h.x - h.radius, -0.05f, h.z - h.radius}, {}, &parent);
+    o.AddComponent<engine::TerrainCollider>().SetHeights(n + 1, n + 1, heights, 2 * h.radius, 2 * h.radius);
+}
+
+// ---- the truck
+
+struct TruckParts {
+    GameObject* root = nullptr;
+    GameObject* ramp = nullptr;
+    GameObject* loadingCamera = nullptr;
+    Vec3 loweredRamp{0.f};
+};
+
+constexpr float kDeckHeight = 1.3f;
+constexpr float kRampLength = 6.5f;
+constexpr float kRampFoot = 3.5f;
+
+/// The car carrier at the level's loading point: a static truck (a car on a moving body would not
+/// be carried), the ramp that swings down, the loading zone and the delivery bay on the deck.
+TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
+    TruckParts t;
+    GameObject& root = Empty(e, "EndPoint" + std::to_string(L.index + 1), &parent, L.truck.pose.position,
+                             L.truck.pose.yaw);
+    t.root = &root;
+    const float run = std::sqrt(kRampLength * kRampLength - kDeckHeight * kDeckHeight);
+    const float hinge = kRampFoot + run;
+    const float deckLen = 14.f;
+    const float deckMid = hinge + deckLen * 0.5f;
+
+    Trigger(e, "LoadingZone", &root, {7, 3, 6}, {0, 1.5f, -0.5f}, 0, "loading");
+    // Arrows on the ground lead the driver into the zone.
+    kit::Prop(e, "ZoneMark", Mesh::Box({6.5f, 0.03f, 5.5f}), p.yellow, {0, 0.04f, -0.5f}, {}, &root);
+    kit::Prop(e, "ZoneInner", Mesh::Box({5.5f, 0.04f, 4.5f}), p.asphalt, {0, 0.05f, -0.5f}, {}, &root);
+
+    GameObject& truck = Empty(e, "Truck", &root);
+    Block(e, "Deck", &truck, {4.2f, 0.3f, deckLen}, p.steel, {0, kDeckHeight - 0.15f, deckMid});
+    // Side walls along the ramp and the deck keep a car that comes up a little crooked on board:
+    // it slides along them, and there is no wall end for it to hit on the way up.
+    for (float side : {-1.f, 1.f})
+        Block(e, "Rail", &truck, {0.2f, 0.6f, deckLen}, p.truck, {side * 2.05f, kDeckHeight + 0.3f, deckMid});
+    Block(e, "Frame", &truck, {2.2f, 0.5f, deckLen + 5}, p.black, {0, 0.75f, deckMid + 2.f});
+    Block(e, "Cab", &truck, {3.0f, 3.0f, 3.6f}, p.truck, {0, 2.0f, hinge + deckLen + 2.0f});
+    kit::Prop(e, "CabWindow", Mesh::Box({2.6f, 1.0f, 0.05f}), p.glass, {0, 2.8f, hinge + deckLen + 3.82f}, {}, &truck);
+    Block(e, "Headboard", &truck, {3.2f, 1.6f, 0.2f}, p.truck, {0, kDeckHeight + 0.8f, hinge + deckLen - 0.1f});
+    for (float z : {hinge + 1.5f, hinge + 3.0f, hinge + deckLen - 1.0f, hinge + deckLen + 2.8f})
+        for (float x : {-1.35f, 1.35f})
+            kit::Prop(e, "Wheel", Mesh::Cylinder(0.5f, 0.45f, 14), p.black, {x, 0.5f, z}, {0, 0, 90}, &truck);
+
+    // The ramp swings about its top edge at the back of the deck.
+    GameObject& ramp = Empty(e, "Ramp", &root, {0, kDeckHeight, hinge});
+    GameObject& plank = Block(e, "Plank", &ramp, {4.0f, 0.12f, kRampLength}, p.steel, {0, -0.06f, -kRampLength * 0.5f});
+    for (float side : {-1.f, 1.f})
+        Block(e, "Side", &plank, {0.2f, 0.6f, kRampLength}, p.truck, {side * 2.05f, 0.36f, 0});
+    ramp.tag = "Road";
+    t.loweredRamp = Vec3(-std::asin(kDeckHeight / kRampLength) * engine::kRad2Deg, 0, 0);
+    ramp.transform().SetLocalEulerAngles(L.truck.rampDown ? t.loweredRamp : Vec3(78, 0, 0));
+    Sound(ramp, "ramp", 5.f);
+    t.ramp = &ramp;
+
+    GameObject& bay = Trigger(e, "DeliveryBay", &root, {2.6f, 2.2f, 3.0f}, {0, kDeckHeight + 1.1f, deckMid + 1.f}, 0,
+                              "ParkPoint");
+    kit::Prop(e, "BayMark", Mesh::Box({2.6f, 0.02f, 3.0f}), p.green, {0, -1.09f, 0}, {}, &bay);
+
+    // The helicopter that watches over the loading.
+    GameObject& heli = Empty(e, "Helicopter", &root, {6, 16, deckMid});
+    kit::Prop(e, "Hull", Mesh::Capsule(1.2f, 5.f, 12), p.police, {}, {90, 0, 0}, &heli);
+    kit::Prop(e, "Tail", Mesh::Box({0.3f, 0.4f, 4.f}), p.police, {0, 0.3f, -4.f}, {}, &heli);
+    GameObject& rotor = kit::Prop(e, "Rotor", Mesh::Box({9.f, 0.05f, 0.35f}), p.black, {0, 1.4f, 0}, {}, &heli);
+    GameObject& tailRotor = kit::Prop(e, "TailRotor", Mesh::Box({0.05f, 1.6f, 0.2f}), p.black, {0.25f, 0.5f, -5.8f}, {}, &heli);
+    tailRotor.AddComponent<tirerotate1>().Tirespeed = 900;
+    auto& spin = heli.AddComponent<FanRotator>();
+    spin.fans.emplace_back(&rotor);
+    spin.y_rot = 24;
+    heli.SetActive(false);
+    root.AddComponent<Big_Truck_Manager>().heli = &heli;
+
+    engine::Camera& cam = SceneCamera(e, "LoadingCamera", &root, {9, 5.5f, 1.f}, L.truck.pose.position, 3);
+    cam.transform().LookAt(root.transform().TransformPoint({0, 1.5f, hinge + 3}));
+    t.loadingCamera = &cam.gameObject();
+    return t;
+}
+
+// ---- props
+
+struct LevelBuild {
+    const TransportLevel* L = nullptr;
+    GameObject* level = nullptr;
+    std::vector<GameObject*> checkpoints;
+};
+
+void BuildCheckpoint(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr) {
+    GameObject& cp = Trigger(e, "Checkpoint" + std::to_string(b.checkpoints.size() + 1), b.level, {12, 4, 3},
+                             pr.position + Vec3(0, 2, 0), pr.yaw);
+    kit::Prop(e, "ArchLeft", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {-6, 0.5f, 0}, {}, &cp);
+    kit::Prop(e, "ArchRight", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {6, 0.5f, 0}, {}, &cp);
+    kit::Prop(e, "ArchTop", Mesh::Box({12.5f, 0.6f, 0.5f}), p.yellow, {0, 3.0f, 0}, {}, &cp);
+    cp.AddComponent<checkpoint>().CheckPointSound = &Sound(cp, "checkpoint", 0.6f);
+    cp.AddComponent<checks>().partcle = &Effect(e, "Sparks", &cp, {0, 1, 0}, look::kGold);
+    b.checkpoints.push_back(&cp);
+}
+
+void BuildJump(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam) {
+    GameObject& jump = Empty(e, "JumpRamp", b.level, pr.position, pr.yaw);
+    // The wedge rises towards +Z: a 2 m lip the car takes at full throttle.
+    GameObject& wedge = kit::Prop(e, "Ramp", Mesh::Wedge({8, 2, 12}), p.orange, {0, 1.f, 0}, {}, &jump);
+    wedge.tag = "Road";
+    {
+        const engine::MeshGeometry g = Mesh::Wedge({8, 2, 12})->BuildGeometry();
+        wedge.AddComponent<engine::MeshCollider>(g.positions, g.indices, false);
+    }
+    GameObject& sign = kit::Prop(e, "BoostSign", Mesh::Box({6, 0.05f, 2}), p.yellow, {0, 0.06f, -22}, {}, &jump);
+    sign.SetActive(false);
+    GameObject& runUp = Trigger(e, "RunUp", &jump, {9, 3, 3}, {0, 1.5f, -26});
+    runUp.AddComponent<AllowJump>().cube = &sign;
+    GameObject& air = Trigger(e, "Jump", &jump, {9, 3, 3}, {0, 3.5f, 7.f}, 0, "Jump");
+    auto& j = air.AddComponent<Jump>();
+    j.cam = &stuntCam;
+    j.cube = &sign;
+    j.cube1 = &runUp;
+}
+
+void BuildProp(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam,
+               int n) {
+    GameObject* lv = b.level;
+    const std::string id = "L" + std::to_string(b.L->index) + "P" + std::to_string(n);
+    const Vec3 at = pr.position;
+    const std::string& t = pr.type;
+    if (t == "house") {
+        GameObject& h = Empty(e, "House", lv, at, pr.yaw);
+        Block(e, "Walls", &h, {9, 5, 8}, p.wall, {0, 2.5f, 0});
+        kit::Prop(e, "Roof", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, 2.0f}, {}, &h);
+        kit::Prop(e, "RoofBack", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, -2.0f}, {0, 180, 0}, &h);
+        kit::Prop(e, "Door", Mesh::Box({1.2f, 2.2f, 0.05f}), p.trunk, {0, 1.1f, 4.02f}, {}, &h);
+    } else if (t == "tree") {
+        GameObject& tr = Empty(e, "Tree", lv, at);
+        Block(e, "Trunk", &tr, {0.5f, 3, 0.5f}, p.trunk, {0, 1.5f, 0});
+        kit::Prop(e, "Crown", Mesh::Sphere(2.2f, 10), p.leaves, {0, 4.3f, 0}, {}, &tr);
+    } else if (t == "lamp") {
+        GameObject& l = Empty(e, "Lamp", lv, at, pr.yaw);
+        Block(e, "Pole", &l, {0.2f, 6, 0.2f}, p.steel, {0, 3, 0});
+        kit::Prop(e, "Head", Mesh::Box({0.5f, 0.2f, 1.2f}), p.yellow, {0, 6, 0.4f}, {}, &l);
+    } else if (t == "garage") {
+        // A garage over the road whose door rolls up as the car comes near.
+        GameObject& g = Empty(e, "Garage", lv, at, pr.yaw);
+        for (float x : {-6.f, 6.f}) Block(e, "Wall", &g, {1, 6, 14}, p.wall, {x, 3, 0});
+        Block(e, "Roof", &g, {13, 0.6f, 14}, p.roofRed, {0, 6.3f, 0});
+        GameObject& door = Block(e, "Door", &g, {11, 5.8f, 0.3f}, p.steel, {0, 2.9f, -6.8f});
+        SlidingLeaf(door, {0, 2.9f, -6.8f}, {0, 8.5f, -6.8f}, id + "Door");
+        GameObject& zone = Trigger(e, "DoorSensor", &g, {11, 4, 24}, {0, 2, -8});
+        zone.AddComponent<GarageAnim>().GarageDoor = &door;
+    } else if (t == "sliding_doors") {
+        GameObject& g = Empty(e, "SlidingGate", lv, at, pr.yaw);
+        for (float x : {-7.f, 7.f}) Block(e, "Post", &g, {1, 5, 1}, p.concrete, {x, 2.5f, 0});
+        Block(e, "Lintel", &g, {15, 0.8f, 1}, p.concrete, {0, 5.4f, 0});
+        GameObject& left = Block(e, "LeftDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {-3.25f, 2.25f, 0});
+        GameObject& right = Block(e, "RightDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {3.25f, 2.25f, 0});
+        SlidingLeaf(left, {-3.25f, 2.25f, 0}, {-9.5f, 2.25f, 0}, id + "Left");
+        SlidingLeaf(right, {3.25f, 2.25f, 0}, {9.5f, 2.25f, 0}, id + "Right");
+        GameObject& zone = Trigger(e, "Sensor", &g, {14, 4, 40}, {0, 2, 0});
+        auto& dc = zone.AddComponent<doorclose>();
+        dc.leftdoor = &left;
+        dc.rightdoor = &right;
+    } else if (t == "container") {
+        const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
+        Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
+    } else if (t == "crate" || t == "pallet") {
+        const bool pallet = t == "pallet";
+        GameObject& c = Empty(e, pallet ? "Pallet" : "Crate", lv, at + Vec3(0, pallet ? 0.7f : 0.61f, 0), pr.yaw);
+        c.AddComponent<engine::Rigidbody>(pallet ? 120.f : 60.f);
+        kit::Prop(e, "Box", Mesh::Box(pallet ? Vec3(1.8f, 1.2f, 1.8f) : Vec3(1.2f)), p.wood, {}, {}, &c);
+        if (pallet) kit::Prop(e, "Base", Mesh::Box({1.9f, 0.18f, 1.9f}), p.trunk, {0, -0.6f, 0}, {}, &c);
+        c.AddComponent<engine::BoxCollider>(pallet ? Vec3(1.9f, 1.38f, 1.9f) : Vec3(1.2f),
+                                            pallet ? Vec3(0, -0.1f, 0) : Vec3(0.f));
+        GameObject& sensor = Empty(e, "Sensor", &c);
+        sensor.AddComponent<engine::BoxCollider>(Vec3(2.6f, 1.6f, 2.6f)).SetTrigger(true);
+        c.AddComponent<CrateTrigger>();
+    } else if (t == "boat") {
+        GameObject& boat = Empty(e, "Boat", lv, at + Vec3(0, 0.3f, 0), pr.yaw);
+        auto& rb = boat.AddComponent<engine::Rigidbody>(900.f);
+        rb.SetConstraints(engine::FreezeAll);
+        GameObject& hull = kit::Prop(e, "Hull", Mesh::Box({3, 1.2f, 8}), p.white, {0, 0.3f, 0}, {}, &boat);
+        kit::Prop(e, "Cabin", Mesh::Box({2.2f, 1.4f, 2.6f}), p.blue, {0, 1.5f, -0.8f}, {}, &hull);
+        boat.AddComponent<engine::BoxCollider>(Vec3(3, 1.6f, 8), Vec3(0, 0.5f, 0));
+        Effect(e, "Explosion", &boat, {0, 2, 0}, look::kStop).transform().SetAsFirstSibling();
+        auto& bd = boat.AddComponent<BoatDestroy>();
+        bd.Black_Mat = {p.burnt};
+        bd.Force = 400000;
+    } else if (t == "hangar") {
+        GameObject& h = Empty(e, "Hangar", lv, at, pr.yaw);
+        Block(e, "Back", &h, {40, 14, 1}, p.hangar, {0, 7, -15});
+        for (float x : {-20.f, 20.f}) Block(e, "Side", &h, {1, 14, 30}, p.hangar, {x, 7, 0});
+        Block(e, "Roof", &h, {41, 1, 31}, p.steel, {0, 14.5f, 0});
+    } else if (t == "police_welcome") {
+        GameObject& w = Trigger(e, "PoliceWelcome", lv, {14, 4, 10}, at + Vec3(0, 2, 0), pr.yaw);
+        GameObject& o1 = Figure(e, p, "PoliceMan1", lv, at + Vec3(-7, 0, 2), 90, p.police);
+        GameObject& o2 = Figure(e, p, "PoliceMan2", lv, at + Vec3(7, 0, 2), -90, p.police);
+        for (GameObject* o : {&o1, &o2}) {
+            auto clip = engine::AnimationClip::Create(id + "Salute", 0.8f, engine::WrapMode::PingPong);
+            clip->RotationEuler("Body", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}}, engine::KeyInterpolation::Smooth);
+            auto ctl = std::make_shared<engine::AnimatorController>(id + o->name);
+            ctl->AddState("Welcome", 0.8f, true, clip);
+            o->AddComponent<engine::Animator>().SetController(ctl);
+        }
+        auto& pw = w.AddComponent<PoliceWelcomeTrigger>();
+        pw.PoliceMan1 = &o1;
+        pw.PoliceMan2 = &o2;
+    } else if (t == "tyres") {
+        GameObject& s = Empty(e, "TyreStack", lv, at, pr.yaw);
+        for (int k = 0; k < 3; ++k)
+            for (int h = 0; h < 3 - k; ++h)
+                kit::Prop(e, "Tyre", Mesh::Cylinder(0.45f, 0.3f, 12), p.black, {float(k) * 0.95f - 0.95f + float(h) * 0.48f, 0.15f + float(h) * 0.3f, 0},
+                          {}, &s);
+        s.AddComponent<engine::BoxCollider>(Vec3(3, 1, 1), Vec3(0, 0.5f, 0));
+    } else if (t == "checkpoint") {
+        BuildCheckpoint(e, p, b, pr);
+    } else if (t == "jump") {
+        BuildJump(e, p, b, pr, stuntCam);
+    } else if (t == "fan") {
+        GameObject& f = Empty(e, "Fan", lv, at, pr.yaw);
+        Block(e, "Stand", &f, {0.6f, 6, 0.6f}, p.steel, {0, 3, 0});
+        GameObject& hub = kit::Prop(e, "Hub", Mesh::Cylinder(0.5f, 0.5f, 12), p.black, {0, 6.5f, 0.4f}, {90, 0, 0}, &f);
+        GameObject& blades = Empty(e, "Blades", &f, {0, 6.5f, 0.7f});
+        for (float a : {0.f, 120.f, 240.f})
+            kit::Prop(e, "Blade", Mesh::Box({0.5f, 3.2f, 0.08f}), p.white, {0, 0, 0}, {0, 0, a}, &blades);
+        (void)hub;
+        auto& rot = f.AddComponent<FanRotator>();
+        rot.fans.emplace_back(&blades);
+        rot.z_rot = 6;
+    } else if (t == "lab_gate" || t == "cell_door") {
+        // Opened on foot by looking at it (layer 9).
+        const bool lab = t == "lab_gate";
+        GameObject& g = Empty(e, lab ? "LabGate" : "CellDoor", lv, at, pr.yaw);
+        Block(e, "Frame", &g, {5, 4, 0.6f}, p.concrete, {0, 4.5f, 0});
+        GameObject& door = Block(e, "Door", &g, {3.6f, 3.2f, 0.2f}, lab ? p.steel : p.black, {0, 1.6f, 0});
+        door.tag = lab ? "LabGate" : "CellDoor";
+        door.layer = 9;
+        OneShotAnimator(door, "OpenDoor", {0, 1.6f, 0}, {3.8f, 1.6f, 0}, id + "Gate", false);
+    } else if (t == "broken_truck") {
+        GameObject& bt = Empty(e, "BrokenTruck", lv, at, pr.yaw);
+        Block(e, "Cab", &bt, {3, 3, 3.6f}, p.truck, {0, 2, 8});
+        Block(e, "Deck", &bt, {3.2f, 0.4f, 12}, p.steel, {0, 1.2f, 0});
+        GameObject& smoke = Effect(e, "Smoke", &bt, {0, 4, 8}, {0.3f, 0.3f, 0.3f, 0.8f}, true);
+        auto clip = engine::AnimationClip::Create(id + "Shake", 0.3f, engine::WrapMode::Loop);
+        clip->Position("Cab", {{0.f, {0, 2, 8}}, {0.15f, {0.05f, 2.08f, 8}}, {0.3f, {0, 2, 8}}});
+        auto ctl = std::make_shared<engine::AnimatorController>(id + "Truck");
+        ctl->AddState("Broken", 0.3f, true, clip);
+        auto& anim = bt.AddComponent<engine::Animator>();
+        anim.SetController(ctl);
+        anim.SetEnabled(false);
+        (void)smoke;
+    } else if (t == "barrier") {
+        Block(e, "Barrier", lv, {1.0f, 1.1f, 4.0f}, p.red, at + Vec3(0, 0.55f, 0), {0, pr.yaw, 0});
+    } else if (t == "wreck" || t == "plane") {
+        const bool wreck = t == "wreck";
+        GameObject& pl = Empty(e, wreck ? "Wreck" : "Plane", lv, at, pr.yaw);
+        auto m = wreck ? p.burnt : p.white;
+        Block(e, "Fuselage", &pl, {4, 4, 26}, m, {0, 2.5f, 0}, {wreck ? 8.f : 0.f, 0, wreck ? 12.f : 0.f});
+        Block(e, "Wing", &pl, {28, 0.4f, 5}, m, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
+        kit::Prop(e, "Fin", Mesh::Box({0.4f, 5, 3}), wreck ? p.burnt : p.blue, {0, 6, -11}, {}, &pl);
+    }
+}
+
+// ---- shared scenery
+
+struct Scenery {
+    GameObject* airport = nullptr;
+    GameObject* offroad = nullptr;
+    GameObject* planefail = nullptr;
+    GameObject* otherplane = nullptr;
+};
+
+Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
+    Scenery s;
+    GameObject& airport = Empty(e, "Airport", &root);
+    kit::Prop(e, "Runway", Mesh::Box({45, 0.04f, 900}), p.asphalt, {160, 0.01f, 250}, {}, &airport);
+    for (int k = 0; k < 30; ++k)
+        kit::Prop(e, "RunwayMark", Mesh::Box({1.2f, 0.02f, 12}), p.white, {160, 0.04f, -170.f + float(k) * 30.f}, {},
+                  &airport);
+    Block(e, "Terminal", &airport, {40, 14, 120}, p.glass, {230, 7, 180});
+    Block(e, "TerminalRoof", &airport, {44, 1.5f, 124}, p.white, {230, 14.75f, 180});
+    Block(e, "TowerBase", &airport, {6, 30, 6}, p.concrete, {215, 15, 320});
+    kit::Prop(e, "TowerTop", Mesh::Cylinder(6, 5, 10), p.glass, {215, 32.5f, 320}, {}, &airport);
+    GameObject& beacon = Empty(e, "Beacon", &airport, {215, 36, 320});
+    kit::Prop(e, "Lamp", Mesh::Box({0.8f, 0.8f, 3.f}), p.yellow, {0, 0, 1.5f}, {}, &beacon);
+    beacon.AddComponent<camrotate>().speed = 45;
+    s.airport = &airport;
+
+    GameObject& off = Empty(e, "Offroad", &root);
+    kit::Prop(e, "DirtField", Mesh::Box({120, 0.04f, 260}), p.dirt, {-260, 0.01f, 200}, {}, &off);
+    for (int k = 0; k < 8; ++k) {
+        TransportHill h{-300.f + float(k % 3) * 35.f, 90.f + float(k) * 30.f, 14.f, 3.f + float(k % 4)};
+        BuildHill(e, h, off, p.dirt, k);
+    }
+    s.offroad = &off;
+
+    GameObject& fail = Empty(e, "PlaneFail", &root, {-230, 0, 480}, 35);
+    Block(e, "Fuselage", &fail, {6, 6, 40}, p.burnt, {0, 2.5f, 0}, {10, 0, 20});
+    Block(e, "Wing", &fail, {36, 0.6f, 7}, p.burnt, {6, 1.2f, 2}, {0, 0, -10});
+    Effect(e, "Smoke", &fail, {0, 6, 0}, {0.25f, 0.25f, 0.25f, 0.7f}, true);
+    s.planefail = &fail;
+
+    GameObject& other = Empty(e, "OtherPlane", &root, {-95, 0, 150}, 90);
+    Block(e, "Fuselage", &other, {6, 6, 48}, p.white, {0, 4.5f, 0});
+    Block(e, "Wing", &other, {44, 0.6f, 8}, p.white, {0, 3.5f, 2});
+    kit::Prop(e, "Fin", Mesh::Box({0.5f, 8, 5}), p.blue, {0, 10, -21}, {}, &other);
+    for (float x : {-10.f, 10.f}) kit::Prop(e, "Engine", Mesh::Cylinder(1.4f, 4, 12), p.steel, {x, 2.2f, 4}, {90, 0, 0}, &other);
+    s.otherplane = &other;
+    return s;
+}
+
+std::shared_ptr<engine::Material> Sky(const std::string& name, Color top, Color horizon, Color bottom) {
+    return engine::Materials::Define("Transport/" + name, "Skybox/Gradient", [&](engine::Material& m) {
+        m.SetColor(engine::kSkyTopProperty, top);
+        m.SetColor(engine::kSkyHorizonProperty, horizon);
+        m.SetColor(engine::kSkyBottomProperty, bottom);
+        m.SetFloat(engine::kSkyExponentProperty, 1.2f);
+    });
+}
+
+// The kit's events reach the level's kill counter and the HUD's fail panel; a rebuilt scene
+// replaces the previous scene's listeners instead of adding to them.
+engine::RunStatic<int> killHook{0};
+engine::RunStatic<int> deathHook{0};
+
+void ConnectShooterHooks() {
+    auto& died = shooter::ShooterHooks::enemyDied();
+    auto& fell = shooter::ShooterHooks::characterDied();
+    if (killHook.Get()) died.Remove(killHook.Get());
+    if (deathHook.Get()) fell.Remove(deathHook.Get());
+    killHook = died.Add([](shooter::EnemyAI&) {
+        if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
+    });
+    deathHook = fell.Add([](shooter::FpsCharacter&) {
+        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail();
+    });
+}
+
+}  // namespace
+
+void BuildTransportScene(engine::Engine& e) {
+    engine::Engine::BuildScope build(e);
+    const TransportTable table = LoadTransportLevels();
+    const int stored = Constants::Getprefs("SelectedLevelIndex");
+    const int selected = std::clamp(stored, 0, kTransportLevelCount - 1);
+    const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
+    Palette p;
+
+    // ---- sky, fog, light
+    auto& rs = engine::RenderSettings::Get();
+    std::vector<std::shared_ptr<engine::Material>> skies = {
+        Sky("SkyClear", {0.22f, 0.45f, 0.86f, 1}, {0.78f, 0.88f, 0.97f, 1}, {0.45f, 0.45f, 0.42f, 1}),
+        Sky("SkyWarm", {0.30f, 0.42f, 0.75f, 1}, {0.98f, 0.80f, 0.60f, 1}, {0.45f, 0.40f, 0.36f, 1})};
+    rs.skybox = skies[1];
+    rs.fog = true;
+    rs.fogMode = engine::FogMode::Exponential;
+    rs.fogDensity = current.fog > 0 ? current.fog : 0.0022f;
+    rs.fogColor = current.fog > 0 ? Color{0.16f, 0.17f, 0.24f, 1} : Color{0.80f, 0.86f, 0.93f, 1};
+    if (current.fog > 0) rs.ambientLight = {0.22f, 0.24f, 0.32f, 1};
+    kit::Sun(e, {50, -35, 0}, current.fog > 0 ? Color{0.6f, 0.65f, 0.85f, 1} : Color{1.f, 0.96f, 0.88f, 1},
+             current.fog > 0 ? 0.6f : 1.1f);
+
+    // ---- ground and shared scenery
+    GameObject& world = Empty(e, "World", nullptr);
+    auto groundMat = engine::Material::Create("Transport/Ground");
+    groundMat->SetColor(current.ground);
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Box({3000, 1, 3000}), groundMat, {0, -0.5f, 200}, {}, &world);
+    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000));
+    Scenery scenery = BuildScenery(e, p, world);
+    auto& assets = world.AddComponent<LevelWiseAssets>();
+    assets.Airport = scenery.airport;
+    assets.offroad = scenery.offroad;
+    assets.planefail = scenery.planefail;
+    assets.otherplane = scenery.otherplane;
+    assets.Skyboxes = skies;
+
+    // ---- vehicle package: manager, driving controls, chase camera, interior camera
+    vehicle::VehicleSceneManager& manager = vehicle::VehicleSceneManager::Get();
+    GameObject& controls = vehicle::CreateDrivingControls(e, "CarController");
+    GameObject& carCamera = Empty(e, "CarCamera", nullptr, current.start.position + Vec3(0, 3, -7));
+    carCamera.tag = "MainCamera";
+    auto& cam = carCamera.AddComponent<engine::Camera>();
+    cam.farClipPlane = 1200;
+    cam.depth = 0;
+    auto& chase = carCamera.AddComponent<vehicle::ChaseCamera>();
+    chase.distance = 7.5f;
+    chase.height = 2.8f;
+    chase.pitchAngle = 10.f;
+    manager.activePlayerCamera = &chase;
+    carCamera.AddComponent<engine::AudioListener>();
+    GameObject& inner = Empty(e, "InnerCamera", &carCamera, {0, 0, 0});
+    auto& innerCam = inner.AddComponent<engine::Camera>();
+    innerCam.depth = -1;
+    innerCam.SetEnabled(false);
+
+    // Opening controls: the skip button of the cut scenes.
+    GameObject& openingCanvas = kit::Canvas(e, "OpeningCanvas", 12);
+
+    // ---- HUD
+    TransportHudOptions hudOptions;
+    for (const TransportLevel& L : table.levels) hudOptions.objectives.push_back(L.objective);
+    TransportHudParts hud;
+    BuildTransportHud(e, hudOptions, &hud, &carCamera);
+    if (hud.msgPanel)
+        if (engine::Transform* text = hud.msgPanel->transform().Find("Box/Text"))
+            if (auto* label = text->gameObject().GetComponent<engine::ui::Text>())
+                if (!current.message.empty()) label->text = current.message;
+
+    // ---- on foot: the character, its gun and its touch HUD
+    GameObject& fpsMain = Empty(e, "FPSMain", nullptr);
+    GameObject& player = shooter::CreateCharacter(e, current.start.position + Vec3(3, 0, 0), current.start.yaw, "Player");
+    player.transform().SetParent(&fpsMain.transform());
+    GameObject* playerCam = player.transform().Find("PlayerCamera") ? &player.transform().Find("PlayerCamera")->gameObject() : nullptr;
+    if (playerCam) {
+        if (auto* c = playerCam->GetComponent<engine::Camera>()) c->depth = 1;
+        playerCam->AddComponent<PlayRayCast>();
+    }
+    GameObject& rfps = shooter::CreateShooterHud(e, player, "RFPScanvas");
+    if (auto* canvas = rfps.GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(false);
+    std::vector<engine::Ref<GameObject>> fpsItems = {&player};
+    if (playerCam)
+        if (engine::Transform* gun = playerCam->transform().Find("Weapon")) fpsItems.emplace_back(&gun->gameObject());
+    GameObject& items = Empty(e, "Items", &fpsMain);
+    while (fpsItems.size() < 8) fpsItems.emplace_back(&Empty(e, "Item" + std::to_string(fpsItems.size()), &items));
+    fpsMain.SetActive(false);
+    auto& fadeCanvas = kit::Canvas(e, "FadeCanvas", 30);
+    auto& fade = kit::Image(fadeCanvas, "Fade", Place::Stretch(), {0, 0, 0, 0.85f});
+    fade.raycastTarget = false;
+    fade.gameObject().AddComponent<offme>();
+    fade.gameObject().SetActive(false);
+
+    // ---- levels, vehicles, trucks
+    GameObject& levelsRoot = Empty(e, "Levels", nullptr);
+    GameObject& vehiclesRoot = Empty(e, "Vehicles", nullptr);
+    GameObject& endRoot = Empty(e, "EndPoints", nullptr);
+    GameObject& stuntCam = SceneCamera(e, "StuntCamera", nullptr, {0, 8, 0}, {0, 0, 20}, 4).gameObject();
+    stuntCam.SetActive(false);
+
+    auto& controller = Empty(e, "GameController", nullptr).AddComponent<CarTransGameController>();
+    auto& timer = controller.gameObject().AddComponent<TimeController>();
+    timer.timecounterText = hud.timecounterText;
+    timer.TimeUptext = hud.TimeUptext;
+    controller.totalenemy = hud.totalenemy;
+    controller.CarController = &controls;
+    controller.CarCamera = &carCamera;
+    controller.Inner_Camera = &inner;
+    controller.objectivePanel = hud.intro;
+    controller.myPlayer = &player;
+    controller.myPlayerCam = playerCam;
+    controller.FPSMain = &fpsMain;
+    controller.RFPScanvas = &rfps;
+    controller.FPS_items = fpsItems;
+
+    GameObject* skipButton = nullptr;
+    {
+        auto& skip = kit::Button(openingCanvas, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-170, 90}, {260, 100}),
+                                 look::kAccent, kit::Call(controller, &CarTransGameController::SkipCutScene));
+        skip.gameObject().SetActive(false);
+        skipButton = &skip.gameObject();
+        controller.Skip = skipButton;
+    }
+
+    for (const TransportLevel& L : table.levels) {
+        const std::string n = std::to_string(L.index + 1);
+        LevelBuild b;
+        b.L = &L;
+        GameObject& level = Empty(e, "Level" + n, &levelsRoot);
+        b.level = &level;
+        for (size_t i = 0; i < L.roads.size(); ++i) BuildRoad(e, p, L.roads[i], level, static_cast<int>(i));
+        for (size_t i = 0; i < L.hills.size(); ++i) BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
+        for (const TransportBox& w : L.water) {
+            GameObject& water = Trigger(e, "Water", &level, w.size, w.position);
+            kit::Prop(e, "Surface", Mesh::Box({w.size.x, 0.05f, w.size.z}), p.water, {0, 0.45f - w.size.y * 0.5f + 0.4f, 0}, {}, &water);
+            water.AddComponent<FailFirstMode>();
+        }
+        for (const TransportBox& f : L.failZones) {
+            GameObject& zone = Trigger(e, "FailZone", &level, f.size, f.position);
+            kit::Prop(e, "Pit", Mesh::Box({f.size.x, 0.03f, f.size.z}), p.pit, {0, f.size.y * -0.5f + 0.52f, 0}, {}, &zone);
+            zone.AddComponent<FailFirstMode>();
+        }
+        for (size_t i = 0; i < L.props.size(); ++i) BuildProp(e, p, b, L.props[i], stuntCam, static_cast<int>(i));
+        // Checkpoints chain: each one hands over to the next; only the first shows at the start.
+        for (size_t i = 0; i < b.checkpoints.size(); ++i) {
+            GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
+            b.checkpoints[i]->AddComponent<Activates>().nextCheckPoint = next;
+            auto& act = b.checkpoints[i]->AddComponent<Activate>();
+            act.checkPoint = next;
+            act.isLast = next == nullptr;
+            if (i > 0) b.checkpoints[i]->SetActive(false);
+        }
+        for (size_t i = 0; i < L.pickups.size(); ++i) {
+            const TransportPickup& pk = L.pickups[i];
+            GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
+            o.tag = pk.type;
+            o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
+            if (pk.type == "coin") {
+                GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
+                o.AddComponent<FanRotator>().fans.emplace_back(&disc);
+                o.GetComponent<FanRotator>()->y_rot = 3;
+            } else {
+                kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
+                kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
+            }
+        }
+
+        // Vehicle and truck.
+        VehicleParts v = BuildVehicle(e, p, L, vehiclesRoot);
+        TruckParts truck = BuildTruck(e, p, L, endRoot);
+        auto& load = v.root->AddComponent<TruckLoading>();
+        load.loadingPlank = truck.ramp;
+        load.plankRot = truck.loweredRamp;
+        load.playertargetPos = L.truck.pose.position;
+        load.playertargetRos = Vec3(0, L.truck.pose.yaw, 0);
+        load.Camera_ = truck.loadingCamera;
+        load.car = L.truck.rampDown;
+        v.root->SetActive(false);
+        truck.root->SetActive(false);
+
+        // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
+        const bool carLeaves = L.index == 0 || L.index == 1 || L.index == 3 || L.index == 4 || L.index == 5;
+        GameObject* firstMarker = nullptr;
+        std::vector<Destination*> returns;
+        for (size_t k = 0; k < L.onFoot.size(); ++k) {
+            const TransportOnFoot& f = L.onFoot[k];
+            const std::string id = std::to_string(k + 1);
+            GameObject& area = Empty(e, "OnFoot" + id, &level);
+            GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
+                                         f.marker.yaw);
+            kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
+            GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
+            kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
+            GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
+            GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
+            auto& leave = marker.AddComponent<Destination>();
+            leave.EnemiesOn = true;
+            leave.fadeimg = &fade.gameObject();
+            leave.positions = {&playerPos, &carPos};
+            auto& ret = back.AddComponent<Destination>();
+            ret.playertocar = true;
+            ret.fadeimg = &fade.gameObject();
+            ret.positions = {&playerPos, &carPos};
+            if (carLeaves) {
+                // The parked copy of the car stands where the driver got out.
+                GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
+                kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.72f, -1.5f}, {}, &demo);
+                kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -1.8f}, {}, &demo);
+                kit::Prop(e, "Lights", Mesh::Box({1.0f, 0.14f, 0.3f}), p.red, {0, 1.63f, -1.7f}, {}, &demo);
+                demo.SetActive(false);
+                leave.Democar = &demo;
+                ret.Democar = &demo;
+            }
+            for (size_t q = 0; q < f.enemies.size(); ++q) {
+                const TransportPose& ep = f.enemies[q];
+                GameObject& dummy = Figure(e, p, "Dummy" + std::to_string(q + 1), &area, ep.position, ep.yaw, p.enemy);
+                GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
+                                                         "Enemy" + std::to_string(q + 1));
+                enemy.transform().SetParent(&area.transform());
+                if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
+                    ai->target = player.GetComponent<shooter::FpsCharacter>();
+                    // Early levels fight softer.
+                    ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
+                    ai->damage = 6;
+                }
+                enemy.SetActive(false);
+                leave.NewEnemy.emplace_back(&enemy);
+                leave.DummyEnemy.emplace_back(&dummy);
+            }
+            if (firstMarker == nullptr) firstMarker = &marker;
+            // The next part's marker waits until this part is over.
+            if (!returns.empty()) {
+                returns.back()->NextDestination = &marker;
+                marker.SetActive(false);
+            }
+            returns.push_back(&ret);
+        }
+
+        // Openings.
+        auto& lm = level.AddComponent<LevelManagerTransport>();
+        lm.MsgPanel = {hud.msgPanel};
+        lm.rcc_camera = &carCamera;
+        lm.carControll = &controls;
+        if (L.opening == TransportOpening::Animation) {
+            lm.anim = true;
+            lm.anim_time = L.animTime;
+            const Vec3 start = L.start.position;
+            const Vec3 end = L.truck.pose.position;
+            engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
+            auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
+            mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
+                            start + Vec3(0, 4, -9)};
+            mover.duration = L.animTime;
+            mover.faceTravel = false;
+            auto& look = fly.gameObject().AddComponent<camrotate1>();
+            look.Target = v.root;
+            look.speed = 0;
+            fly.gameObject().SetActive(false);
+            lm.anim_Camera = &fly.gameObject();
+        } else if (L.opening == TransportOpening::CutScene) {
+            lm.cutscene = true;
+            engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
+                                            L.truck.pose.position, 3);
+            auto& orbit = cs.gameObject().AddComponent<camrotate1>();
+            orbit.Target = truck.root;
+            orbit.speed = 6;
+            auto& csc = cs.gameObject().AddComponent<CutSceneCamera>();
+            csc.rcc_camera = &carCamera;
+            csc.carControll = &controls;
+            csc.Skip = skipButton;
+            if (L.index == selected) controller.CutScene = &cs.gameObject();
+        } else if (L.opening == TransportOpening::BrokenTruck) {
+            // A service van drives up to the broken truck; two shots, then the level starts.
+            GameObject* broken = nullptr;
+            for (GameObject* c : level.transform().children())
+                if (c->name == "BrokenTruck") broken = c;
+            const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
+            GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
+            GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
+            GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
+            shot2.SetActive(false);
+            GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
+            van.tag = "OtherPlayer";
+            van.AddComponent<engine::Rigidbody>(1500.f).SetKinematic(true);
+            van.AddComponent<engine::BoxCollider>(Vec3(2, 2, 4.5f), Vec3(0, 1.1f, 0));
+            kit::Prop(e, "Van", Mesh::Box({2, 2, 4.5f}), p.white, {0, 1.1f, 0}, {}, &van);
+            for (float z : {-1.4f, 1.4f})
+                for (float x : {-1.05f, 1.05f}) {
+                    GameObject& hub = Empty(e, "Wheel", &van, {x, 0.4f, z});
+                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.4f, 0.3f, 12), p.black, {}, {0, 0, 90}, &hub);
+                    hub.AddComponent<tirerotate>().Tirespeed = 540;
+                }
+            auto& drive = van.AddComponent<tween::PathMover>();
+            drive.points = {at + Vec3(0, 0.1f, -45), at + Vec3(0, 0.1f, -12)};
+            drive.duration = 3;
+            auto& oo = stage.AddComponent<OutOfOrder>();
+            oo.modelTruck = broken;
+            oo.obj1 = &shot1;
+            oo.obj2 = &shot2;
+            oo.fade = &fade.gameObject();
+        }
+        if (L.hasFall) {
+            GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
+            GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
+            GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
+            engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
+            (void)fcam;
+            GameObject& dummy = Empty(e, "FallingCar", &fall, {0, 1, 0});
+            kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
+            kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
+            auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
+            clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
+                           engine::KeyInterpolation::Smooth);
+            clip->RotationEuler("FallingCar",
+                                {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
+                                engine::KeyInterpolation::Smooth);
+            auto ctl = std::make_shared<engine::AnimatorController>("Fall" + n);
+            ctl->AddState("Fall", 10.f, false, clip);
+            fall.AddComponent<engine::Animator>().SetController(ctl);
+            fall.SetActive(false);
+            // The crumbling edge only gives way once the car has come onto it.
+            auto* fallZone = cut.GetComponent<engine::BoxCollider>();
+            fallZone->SetEnabled(false);
+            GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
+                                       L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
+                                           Vec3(0, 2, 0));
+            edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
+            auto& l5 = cut.AddComponent<Level5CutScene>();
+            l5.Animations_Fall = &fall;
+            l5.transform_Pos = &land;
+            l5.Car = v.root;
+            // The fight starts where the car lands, so the driver steps out at once.
+        }
+        if (L.vehicle == "forklift") {
+            GameObject& sign = kit::Prop(e, "DeliveredSign", Mesh::Box({6, 2, 0.3f}), p.green,
+                                         {0, 5.5f, kRampFoot + 22.f}, {}, truck.root);
+            sign.SetActive(false);
+            level.AddComponent<LifterLevel>().EnableObject = &sign;
+        }
+        (void)firstMarker;
+        level.SetActive(false);
+
+        controller.vehicles.emplace_back(v.root);
+        controller.Levels.emplace_back(&level);
+        controller.Coins.push_back(L.reward);
+        controller.endPositions.emplace_back(truck.root);
+        controller.Enemies.push_back(L.enemies);
+        timer.timeToCompleteLevels.push_back(L.time);
+    }
+
+    // The driver walks to the car while the opening plays.
+    GameObject& driver = Figure(e, p, "Driver", &world, current.start.position + Vec3(-3, 0, -2), 90, p.police);
+    auto& demo = world.AddComponent<CarDemo>();
+    demo.Derivermov = &driver;
+    driver.SetActive(false);
+
+    ConnectShooterHooks();
+}
+
+}  // namespace velmorin

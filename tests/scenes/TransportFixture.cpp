@@ -1,0 +1,225 @@
+#include "scenes/TransportFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/FpsCharacter.h"
+#include "platform/shooter/Weapon.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/TransportScene.h"
+
+namespace velmorin::testing {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+float WrapDegrees(float a) {
+    while (a > 180.f) a -= 360.f;
+    while (a < -180.f) a += 360.f;
+    return a;
+}
+
+float Yaw(const Vec3& d) { return std::atan2(d.x, d.z) * engine::kRad2Deg; }
+
+std::string LastLines(const harness::Harness& h) {
+    std::string out;
+    const auto& lines = const_cast<harness::Harness&>(h).console().Lines();
+    for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i) out += "\n  " + lines[i].text;
+    return out;
+}
+
+std::string Clock(harness::Harness& h) { return " @" + std::to_string(int(h.engine().time().time())) + "s"; }
+
+std::string Where(const Vec3& p) {
+    return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
+}
+}  // namespace
+
+TransportRun::TransportRun(int levelIndex, int unlocked) : level(levelIndex) {
+    h.store().SetInt("SelectedLevelIndex", levelIndex);
+    h.store().SetInt("Mode_Select", 1);
+    if (unlocked >= 0) h.store().SetInt("UnlockedLevels", unlocked);
+    h.engine().scenes().Register(std::string(kTransportSceneName), BuildTransportScene);
+    h.engine().scenes().Register("GP_Parking_Taxi", [](engine::Engine& e) { e.CreateObject("ParkingRoot"); });
+    h.engine().scenes().Register("SelectionVelmorin", [](engine::Engine& e) { e.CreateObject("SelectionRoot"); });
+    h.engine().scenes().LoadScene(kTransportSceneName);
+    h.Frames(2);
+}
+
+engine::GameObject* TransportRun::Vehicle() const {
+    return h.FindPath("Vehicles/Vehicle" + std::to_string(level + 1));
+}
+
+bool TransportRun::Shown(const char* path) const {
+    engine::GameObject* o = h.FindPath(path);
+    return o && o->activeInHierarchy();
+}
+
+bool TransportRun::DismissMessage() {
+    if (!Shown("TransportHud/MessagePanel/Box/Ok")) return false;
+    return static_cast<bool>(harness::Click(h, "TransportHud/MessagePanel/Box/Ok"));
+}
+
+bool TransportRun::PassIntro() {
+    for (double t = 0; t < 90; t += kFrame) {
+        if (DismissMessage()) continue;
+        if (Shown("TransportHud/Intro/ObjectivePanel/Box/Ok")) {
+            harness::Click(h, "TransportHud/Intro/ObjectivePanel/Box/Ok");
+            h.Seconds(1.5);  // the covers slide over and back
+            continue;
+        }
+        if (Shown("TransportHud/Intro/EnginePanel/StartEngine")) {
+            harness::Click(h, "TransportHud/Intro/EnginePanel/StartEngine");
+            h.Seconds(2.2);
+            continue;
+        }
+        engine::GameObject* intro = h.FindPath("TransportHud/Intro");
+        if (intro && !intro->activeSelf() && Shown("CarController")) return true;
+        h.Frame();
+    }
+    return false;
+}
+
+bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh) {
+    engine::GameObject* car = Vehicle();
+    auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
+    if (!ctl || !car->activeInHierarchy()) return false;
+    const Vec3 p = car->transform().position();
+    const Vec3 to = target - p;
+    const float err = WrapDegrees(Yaw(to) - Yaw(car->transform().forward()));
+    const float speed = ctl->forwardSpeed();
+    // Slow down for sharp turns; full lock at 35 degrees off.
+    const float want = std::abs(err) > 25.f ? std::min(cruiseKmh, 22.f) : cruiseKmh;
+    ctl->steerInput = std::clamp(err / 35.f, -1.f, 1.f);
+    ctl->throttleInput = speed < want ? (std::abs(err) > 60.f ? 0.5f : 1.f) : 0.f;
+    ctl->brakeInput = speed > want + 6.f ? 0.6f : 0.f;
+    ctl->handbrakeInput = 0;
+    return true;
+}
+
+bool TransportRun::WalkTo(const Vec3& point, double maxSeconds) {
+    auto* c = h.engine().FindObjectOfType<shooter::FpsCharacter>();
+    for (double t = 0; c && t < maxSeconds; t += kFrame) {
+        if (!c->gameObject().activeInHierarchy()) return true;
+        const Vec3 d = point - c->transform().position();
+        if (glm::length(Vec2(d.x, d.z)) < 0.6f) {
+            c->moveInput = Vec2(0.f);
+            h.Frame();
+            continue;
+        }
+        c->Look(WrapDegrees(Yaw(d) - c->yaw()), 0.f);
+        c->moveInput = Vec2(0, 1);
+        h.Frame();
+    }
+    return c && !c->gameObject().activeInHierarchy();
+}
+
+bool TransportRun::ClearOnFoot(double maxSeconds) {
+    auto* c = h.engine().FindObjectOfType<shooter::FpsCharacter>();
+    if (!c) return false;
+    for (double t = 0; t < maxSeconds; t += kFrame) {
+        shooter::EnemyAI* target = nullptr;
+        float best = 1e9f;
+        for (auto* ai : h.engine().FindObjectsOfType<shooter::EnemyAI>())
+            if (!ai->isDead()) {
+                const float d = glm::length(ai->transform().position() - c->transform().position());
+                if (d < best) best = d, target = ai;
+            }
+        if (!target) return true;
+        c->moveInput = Vec2(0.f);
+        // Aim the character's camera at the enemy's chest and pull the trigger.
+        engine::GameObject* rig = c->cameraRig.Get();
+        const Vec3 eye = rig ? rig->transform().position() : c->transform().position() + Vec3(0, 1.6f, 0);
+        const Vec3 d = target->transform().position() + Vec3(0, 1.2f, 0) - eye;
+        const float pitch = -std::atan2(d.y, glm::length(Vec2(d.x, d.z))) * engine::kRad2Deg;
+        c->Look(WrapDegrees(Yaw(d) - c->yaw()), pitch - c->pitch());
+        if (best > 40.f) c->moveInput = Vec2(0, 1);  // too far for a sure shot: walk closer
+        if (shooter::Weapon* w = c->weapon.Get()) {
+            if (!w->canFire() && w->ammo == 0) w->Reload();
+            w->Fire();
+        }
+        h.Frame();
+        if (c->isDead()) return false;
+    }
+    return false;
+}
+
+::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) {
+    if (!PassIntro()) return ::testing::AssertionFailure() << "the intro never let the player drive";
+    const auto& route = L().route;
+    size_t next = 1;
+    size_t onFootDone = 0;
+    for (double t = 0; t < maxSeconds; t += kFrame) {
+        if (Shown("TransportHud/CompletePanel")) return ::testing::AssertionSuccess();
+        engine::GameObject* car = Vehicle();
+        if (Shown("TransportHud/FailPanel"))
+            return ::testing::AssertionFailure() << "level " << level << " failed near "
+                                                 << (car ? Where(car->transform().position()) : "?")
+                                                 << " heading for route point " << next << Clock(h) << LastLines(h);
+        if (DismissMessage()) continue;
+        engine::GameObject* fps = h.FindPath("FPSMain/Player");
+        if (fps && fps->activeInHierarchy() && onFootDone < L().onFoot.size()) {
+            engine::Log("driver: on foot" + Clock(h));
+            if (!ClearOnFoot(60)) return ::testing::AssertionFailure() << "the on-foot fight was not won";
+            // The all-clear message comes 4 s after the last enemy falls.
+            h.Seconds(4.2);
+            DismissMessage();
+            engine::Log("driver: all down" + Clock(h) + " car " + (car ? Where(car->transform().position()) : "-"));
+            if (!WalkTo(L().onFoot[onFootDone].returnMarker, 60))
+                return ::testing::AssertionFailure() << "the driver never got back to the car";
+            ++onFootDone;
+            engine::Log("driver: back in the car" + Clock(h) + " car " + (car ? Where(car->transform().position()) : "-") + " next " + std::to_string(next));
+            // The car was put back on the road: carry on from the segment it stands on.
+            if (car && car->activeInHierarchy()) {
+                const Vec3 p = car->transform().position();
+                float best = 1e9f;
+                for (size_t i = 0; i + 1 < route.size(); ++i) {
+                    const Vec3 a = route[i], b = route[i + 1];
+                    const Vec3 ab = b - a;
+                    const float s = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+                    const float d = glm::length(a + ab * s - p);
+                    if (d < best) best = d, next = i + 1;
+                }
+            }
+            continue;
+        }
+        const bool driving = Shown("CarController") && car && car->activeInHierarchy();
+        if (driving && next < route.size()) {
+            const Vec3 p = car->transform().position();
+            const Vec3 target = route[next];
+            const bool last = next + 1 == route.size();
+            const float dist = glm::length(Vec2(target.x - p.x, target.z - p.z));
+            // A point is done when the car is near it or already past it (a jump, a scripted run-up).
+            const Vec3 from = route[next - 1];
+            const Vec3 seg = target - from;
+            const float past = glm::dot(p - from, seg) / std::max(1e-3f, glm::dot(seg, seg));
+            if (!last && (dist < 8.f || past > 1.f)) {
+                ++next;
+                continue;
+            }
+            if (last) {
+                // Line up with the truck: aim along its axis a few metres ahead of the car.
+                const float yaw = L().truck.pose.yaw * engine::kDeg2Rad;
+                const Vec3 axis(std::sin(yaw), 0, std::cos(yaw));
+                const float along = glm::dot(p - target, axis);
+                const Vec3 aim = target + axis * std::min(along + 10.f, 6.f);
+                DriveToward(aim, dist < 30.f ? 15.f : 40.f);
+            } else {
+                DriveToward(target, 45.f);
+            }
+        }
+        h.Frame();
+    }
+    engine::GameObject* car = Vehicle();
+    return ::testing::AssertionFailure() << "no success within " << maxSeconds << " s; the car is at "
+                                         << (car ? Where(car->transform().position()) : "?") << ", route point "
+                                         << next << " of " << route.size() << LastLines(h);
+}
+
+}  // namespace velmorin::testing

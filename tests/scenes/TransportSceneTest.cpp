@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/vehicle/VehicleController.h"
+#include "transport/ForkController.h"
+#include "scenes/TransportFixture.h"
+#include "transport/CarTransGameController.h"
+#include "transport/CarTransUiManager.h"
+
+using velmorin::testing::TransportRun;
+
+TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
+    for (int level = 0; level < 21; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TransportRun run(level);
+        run.h.Seconds(1);
+        EXPECT_EQ(run.h.Errors(), 0);
+        engine::GameObject* car = run.Vehicle();
+        ASSERT_NE(car, nullptr);
+        EXPECT_TRUE(car->activeInHierarchy());
+        EXPECT_TRUE(run.Shown(("Levels/Level" + std::to_string(level + 1)).c_str()));
+        EXPECT_TRUE(run.Shown(("EndPoints/EndPoint" + std::to_string(level + 1)).c_str()));
+        // Only the chosen level is switched on.
+        for (int other : {(level + 1) % 21, (level + 7) % 21})
+            EXPECT_FALSE(run.Shown(("Levels/Level" + std::to_string(other + 1)).c_str())) << other;
+        // The car stands on the road and does not sink or fly off.
+        const engine::Vec3 p = car->transform().position();
+        EXPECT_NEAR(p.y, run.L().start.position.y, 0.6f);
+    }
+}
+
+namespace {
+
+// A win pays the level reward plus the coins picked up and opens the next level when the level
+// played was the highest open one.
+void ExpectPaid(TransportRun& run, int unlockedBefore) {
+    auto* hud = velmorin::CarTransUiManager::instance.Get().Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(run.h.store().GetInt("Cash"), run.L().reward + hud->levelCash);
+    EXPECT_EQ(run.h.store().GetInt("UnlockedLevels"), unlockedBefore + 1);
+    EXPECT_EQ(analytics::Client::Current().Count("Success_Mode_1_Level_" + std::to_string(run.level)), 1);
+}
+
+}  // namespace
+
+TEST(TransportPlaythrough, Level1OnFootFightThenTheTruck) {
+    TransportRun run(0, 0);
+    ASSERT_EQ(run.L().onFoot.size(), 1u);
+    EXPECT_TRUE(run.PlayToSuccess(240));
+    EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), 2);
+    ExpectPaid(run, 0);
+    // The delivery bonus board came up with the car on the deck and counted its 100.
+    EXPECT_NE(run.h.engine().Find("DeliveryCoins1"), nullptr);
+    EXPECT_EQ(run.h.store().GetInt("coinsreward"), 100);
+    EXPECT_FALSE(run.Shown("FPSMain/Player")) << "the driver is back in the car";
+}
+
+TEST(TransportPlaythrough, Level11CutSceneOpeningThenTheLongPerimeterRoad) {
+    TransportRun run(10, 10);
+    ASSERT_EQ(run.L().opening, velmorin::TransportOpening::CutScene);
+    // The cut scene holds the vehicle camera and the controls back while it runs.
+    run.h.Seconds(1);
+    EXPECT_TRUE(run.Shown("Levels/Level11/CutScene"));
+    EXPECT_FALSE(run.Shown("CarCamera"));
+    EXPECT_FALSE(run.Shown("CarController"));
+    EXPECT_TRUE(run.PlayToSuccess(330));
+    EXPECT_FALSE(run.Shown("Levels/Level11/CutScene"));
+    ExpectPaid(run, 10);
+}
+
+TEST(TransportPlaythrough, Level9ForkliftLiftsItsForksAndDrivesIntoTheTruck) {
+    TransportRun run(8, 3);
+    ASSERT_EQ(run.L().vehicle, "forklift");
+    auto* fork = run.Vehicle()->GetComponent<velmorin::ForkController>();
+    ASSERT_NE(fork, nullptr);
+    ASSERT_TRUE(run.PassIntro());
+    // Raise the forks clear of the pallets with the on-screen button, then drive.
+    const float low = fork->fork->transform().localPosition.y;
+    fork->LiftUp();
+    run.h.Seconds(1.5);
+    fork->LiftUpStop();
+    EXPECT_GT(fork->fork->transform().localPosition.y, low + 1.f);
+    EXPECT_TRUE(run.PlayToSuccess(360));
+    // Level 8 is below the highest open level: it pays but opens nothing.
+    auto* hud = velmorin::CarTransUiManager::instance.Get().Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(run.h.store().GetInt("Cash"), run.L().reward + hud->levelCash);
+    EXPECT_EQ(run.h.store().GetInt("UnlockedLevels"), 3);
+}
+
+// Every level of the table, played through by the scripted driver within its own time limit (the
+// countdown's time-up would show the fail panel and stop the run).
+class TransportEveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(TransportEveryLevel, IsWonWithinItsTimeLimit) {
+    TransportRun run(GetParam(), GetParam());
+    EXPECT_TRUE(run.PlayToSuccess(run.L().time));
+    EXPECT_LT(run.h.engine().time().time(), run.L().time);
+    ExpectPaid(run, GetParam());
+    EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), run.L().enemies);
+    EXPECT_EQ(run.h.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TransportEveryLevel, ::testing::Range(0, 21),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });
