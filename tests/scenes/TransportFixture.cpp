@@ -156,6 +156,7 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
     size_t next = 1;
     size_t onFootDone = 0;
     for (double t = 0; t < maxSeconds; t += kFrame) {
+        if (onStep) onStep();
         if (Shown("TransportHud/CompletePanel")) return ::testing::AssertionSuccess();
         engine::GameObject* car = Vehicle();
         if (Shown("TransportHud/FailPanel"))

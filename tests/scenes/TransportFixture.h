@@ -4,6 +4,7 @@
 // toward the next route point, and the on-foot gun aimed at each enemy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "harness/Harness.h"
@@ -17,6 +18,8 @@ struct TransportRun {
     harness::Harness h;
     TransportTable table = LoadTransportLevels();
     int level = 0;
+    /// Called once per step of the scripted play (tools use it to take pictures along the way).
+    std::function<void()> onStep;
 
     /// Stores the level (and a clean progress state) and loads the scene.
     explicit TransportRun(int levelIndex, int unlocked = -1);
