@@ -1,5 +1,7 @@
 #include "scenes/TransportScene.h"
 
+#include "scenes/PlayerSelectionScene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -105,6 +107,8 @@ struct Palette {
     std::shared_ptr<engine::Material> white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
     std::shared_ptr<engine::Material> black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
     std::shared_ptr<engine::Material> police = Mat("PoliceBlue", {0.10f, 0.20f, 0.55f, 1});
+    // The player's car wears the paint chosen on the outfit screen (the same run-wide material).
+    std::shared_ptr<engine::Material> carPaint = kit::Material(kPoliceCarPaint, {0.10f, 0.20f, 0.55f, 1});
     std::shared_ptr<engine::Material> glass = Mat("Glass", {0.35f, 0.55f, 0.70f, 1});
     std::shared_ptr<engine::Material> red = Mat("Red", {0.85f, 0.12f, 0.10f, 1});
     std::shared_ptr<engine::Material> blue = Mat("Blue", {0.12f, 0.35f, 0.95f, 1});
@@ -295,7 +299,7 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
         fc.maxX = {0, 0, 0.42f};
         fc.minX = {0, 0, 0.22f};
     } else {
-        kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.72f, 0}, {}, &model);
+        kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.carPaint, {0, 0.72f, 0}, {}, &model);
         kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), p.white, {0, 0.75f, -0.1f}, {}, &model);
         kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -0.3f}, {}, &model);
         kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), p.glass, {0, 1.28f, 0.77f}, {}, &model);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Renderer.h"
+#include "scenes/PlayerSelectionScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/vehicle/VehicleController.h"
 #include "transport/ForkController.h"
@@ -104,3 +107,15 @@ TEST_P(TransportEveryLevel, IsWonWithinItsTimeLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, TransportEveryLevel, ::testing::Range(0, 21),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });
+
+TEST(TransportScene, ThePlayersCarWearsThePaintChosenOnTheOutfitScreen) {
+    TransportRun run(3, 3);
+    engine::GameObject* car = run.Vehicle();
+    ASSERT_NE(car, nullptr);
+    auto paint = engine::Materials::Find(velmorin::kPoliceCarPaint);
+    ASSERT_TRUE(paint);
+    bool painted = false;
+    for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->sharedMaterial() == paint) painted = true;
+    EXPECT_TRUE(painted) << "a colour set on the shared paint shows on the car in the level";
+}
