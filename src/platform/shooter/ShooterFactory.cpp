@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/ImageWidget.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
@@ -80,16 +81,7 @@ engine::ParticleSystem& MuzzleFlash(engine::GameObject& at) {
     return fx;
 }
 
-engine::GameObject& Widget(engine::Engine& e, const char* name, engine::GameObject& parent, Vec2 anchor, Vec2 pos,
-                           Vec2 size, engine::Color color) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    auto& rt = engine::ui::RectOf(o);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
-    o.AddComponent<engine::ui::Image>().color = color;
-    return o;
-}
+using engine::ui::ImageWidget;
 
 }  // namespace
 
@@ -166,16 +158,16 @@ engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& char
     look.AddComponent<engine::ui::Image>().color = engine::Color::Clear();
     auto& lookPad = look.AddComponent<LookPad>();
 
-    engine::GameObject& stick = Widget(e, "Move", root, Vec2(0, 0), Vec2(190, 170), Vec2(260, 260), pad);
-    engine::GameObject& knob = Widget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), pad);
+    engine::GameObject& stick = ImageWidget(e, "Move", root, Vec2(0, 0), Vec2(190, 170), Vec2(260, 260), pad);
+    engine::GameObject& knob = ImageWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), pad);
     knob.GetComponent<engine::ui::Image>()->raycastTarget = false;
     auto& moveStick = stick.AddComponent<TouchStick>();
     moveStick.knob = &knob;
 
-    auto& fireButton = Widget(e, "Fire", root, Vec2(1, 0), Vec2(-130, 150), Vec2(170, 170), fire).AddComponent<engine::ui::Button>();
-    auto& jumpButton = Widget(e, "Jump", root, Vec2(1, 0), Vec2(-320, 90), Vec2(120, 120), pad).AddComponent<engine::ui::Button>();
-    auto& reloadButton = Widget(e, "Reload", root, Vec2(1, 0), Vec2(-130, 340), Vec2(120, 100), pad).AddComponent<engine::ui::Button>();
-    engine::GameObject& cross = Widget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(12, 12), engine::Color::White());
+    auto& fireButton = ImageWidget(e, "Fire", root, Vec2(1, 0), Vec2(-130, 150), Vec2(170, 170), fire).AddComponent<engine::ui::Button>();
+    auto& jumpButton = ImageWidget(e, "Jump", root, Vec2(1, 0), Vec2(-320, 90), Vec2(120, 120), pad).AddComponent<engine::ui::Button>();
+    auto& reloadButton = ImageWidget(e, "Reload", root, Vec2(1, 0), Vec2(-130, 340), Vec2(120, 100), pad).AddComponent<engine::ui::Button>();
+    engine::GameObject& cross = ImageWidget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(12, 12), engine::Color::White());
     cross.GetComponent<engine::ui::Image>()->raycastTarget = false;
 
     if (FpsControls* c = character.GetComponent<FpsControls>()) {

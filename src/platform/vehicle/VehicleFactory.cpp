@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/ImageWidget.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/vehicle/TouchControls.h"
 #include "platform/vehicle/VehicleInput.h"
@@ -116,16 +117,7 @@ engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& spec, Vec3 p
 
 namespace {
 
-engine::GameObject& Widget(engine::Engine& e, const char* name, engine::GameObject& parent, Vec2 anchor, Vec2 pos,
-                           Vec2 size, engine::Color color) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    auto& rt = engine::ui::RectOf(o);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
-    o.AddComponent<engine::ui::Image>().color = color;
-    return o;
-}
+using engine::ui::ImageWidget;
 
 engine::GameObject& Group(engine::Engine& e, const char* name, engine::GameObject& parent) {
     engine::GameObject& o = e.CreateObject(name, &parent);
@@ -147,24 +139,24 @@ engine::GameObject& CreateDrivingControls(engine::Engine& e, const std::string& 
 
     auto& input = root.AddComponent<VehicleInput>();
     const Vec2 right(1, 0), left(0, 0);
-    input.gasButton = &Widget(e, "Gas", root, right, Vec2(-110, 130), Vec2(150, 190), pedal).AddComponent<engine::ui::Button>();
-    input.brakeButton = &Widget(e, "Brake", root, right, Vec2(-280, 105), Vec2(150, 140), pedal).AddComponent<engine::ui::Button>();
+    input.gasButton = &ImageWidget(e, "Gas", root, right, Vec2(-110, 130), Vec2(150, 190), pedal).AddComponent<engine::ui::Button>();
+    input.brakeButton = &ImageWidget(e, "Brake", root, right, Vec2(-280, 105), Vec2(150, 140), pedal).AddComponent<engine::ui::Button>();
     input.handbrakeButton =
-        &Widget(e, "Handbrake", root, right, Vec2(-110, 320), Vec2(130, 110), accent).AddComponent<engine::ui::Button>();
+        &ImageWidget(e, "Handbrake", root, right, Vec2(-110, 320), Vec2(130, 110), accent).AddComponent<engine::ui::Button>();
 
     engine::GameObject& buttons = Group(e, "Buttons", root);
     input.buttonsGroup = &buttons;
-    input.leftButton = &Widget(e, "Left", buttons, left, Vec2(110, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
-    input.rightButton = &Widget(e, "Right", buttons, left, Vec2(300, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
+    input.leftButton = &ImageWidget(e, "Left", buttons, left, Vec2(110, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
+    input.rightButton = &ImageWidget(e, "Right", buttons, left, Vec2(300, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
 
     engine::GameObject& wheelGroup = Group(e, "SteeringWheel", root);
     input.steeringWheelGroup = &wheelGroup;
-    input.steeringWheel = &Widget(e, "Wheel", wheelGroup, left, Vec2(200, 180), Vec2(300, 300), pedal).AddComponent<SteeringWheelControl>();
+    input.steeringWheel = &ImageWidget(e, "Wheel", wheelGroup, left, Vec2(200, 180), Vec2(300, 300), pedal).AddComponent<SteeringWheelControl>();
 
     engine::GameObject& stickGroup = Group(e, "Joystick", root);
     input.joystickGroup = &stickGroup;
-    engine::GameObject& stick = Widget(e, "Stick", stickGroup, left, Vec2(190, 170), Vec2(260, 260), pedal);
-    engine::GameObject& knob = Widget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), accent);
+    engine::GameObject& stick = ImageWidget(e, "Stick", stickGroup, left, Vec2(190, 170), Vec2(260, 260), pedal);
+    engine::GameObject& knob = ImageWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), accent);
     knob.GetComponent<engine::ui::Image>()->raycastTarget = false;
     auto& joy = stick.AddComponent<JoystickControl>();
     joy.knob = &knob;
