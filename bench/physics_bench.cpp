@@ -249,13 +249,13 @@ struct BareWorld {
             return;
         }
         // The car: a compound chassis with a lowered centre of mass, four ray-cast wheels.
-        const vehicle::CarSpec spec;
-        bodyBox = std::make_unique<btBoxShape>(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f);
+        const vehicle::CarSpec params;
+        bodyBox = std::make_unique<btBoxShape>(btVector3(params.bodySize.x, params.bodySize.y, params.bodySize.z) * 0.5f);
         chassisShape = std::make_unique<btCompoundShape>();
-        chassisShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, spec.groundClearance + spec.bodySize.y * 0.5f - 0.4f, 0)), bodyBox.get());
+        chassisShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, params.groundClearance + params.bodySize.y * 0.5f - 0.4f, 0)), bodyBox.get());
         btVector3 inertia;
-        chassisShape->calculateLocalInertia(spec.mass, inertia);
-        chassis = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(spec.mass, nullptr, chassisShape.get(), inertia));
+        chassisShape->calculateLocalInertia(params.mass, inertia);
+        chassis = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(params.mass, nullptr, chassisShape.get(), inertia));
         const float x = kSize * 0.5f + 30.f, z = kSize * 0.5f;
         start = btTransform(btQuaternion::getIdentity(), btVector3(x, s.Height(x, z) + 0.7f, z));
         chassis->setWorldTransform(start);
@@ -264,13 +264,13 @@ struct BareWorld {
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_maxSuspensionForce = 20000;
-        tuning.m_suspensionStiffness = spec.spring / spec.mass;
+        tuning.m_suspensionStiffness = params.spring / params.mass;
         vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
         vehicle->setCoordinateSystem(0, 1, 2);
         for (int i = 0; i < 4; ++i) {
-            const float wx = (i % 2 ? 0.5f : -0.5f) * spec.track, wz = (i < 2 ? 0.5f : -0.5f) * spec.wheelBase;
-            vehicle->addWheel(btVector3(wx, spec.wheelRadius + 0.15f - 0.4f, wz), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                              spec.suspensionDistance, spec.wheelRadius, tuning, i < 2);
+            const float wx = (i % 2 ? 0.5f : -0.5f) * params.track, wz = (i < 2 ? 0.5f : -0.5f) * params.wheelBase;
+            vehicle->addWheel(btVector3(wx, params.wheelRadius + 0.15f - 0.4f, wz), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              params.suspensionDistance, params.wheelRadius, tuning, i < 2);
         }
         world.addAction(vehicle.get());
         for (int i = 0; i < 100; ++i) Step();

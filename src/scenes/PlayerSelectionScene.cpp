@@ -180,23 +180,23 @@ void BuildPlayerSelectionScene(engine::Engine& e) {
     GameObject& tabs = Rect(screen, "Tabs", Place::Anchored(kTopLeft, {340, -150}, {640, 90}));
     GameObject& rows = Panel(screen, "Items", Place::Anchored(kTopLeft, {340, -330}, {640, 250}), look::kPanel);
     for (int c = 0; c < 4; ++c) {
-        const CategorySpec& spec = kCategories[c];
-        auto& tab = Button(tabs, spec.name, spec.caption, Place::At({-240.f + 160.f * c, 0}, {150, 80}), look::kCalm,
+        const CategorySpec& params = kCategories[c];
+        auto& tab = Button(tabs, params.name, params.caption, Place::At({-240.f + 160.f * c, 0}, {150, 80}), look::kCalm,
                            Call(listner, &PlayerSelectionListner::onpress_Category, c), 28);
         GameObject& hover = Panel(tab.gameObject(), "Hover", Place::Anchored(kBottom, {0, 5}, {140, 10}), look::kGold, "");
         hover.SetActive(false);
         listner.CustomizationHovers.push_back(&hover);
 
-        GameObject& row = Rect(rows, std::string(spec.name) + "Items", Place::Stretch());
+        GameObject& row = Rect(rows, std::string(params.name) + "Items", Place::Stretch());
         row.SetActive(c == 0);
         listner.Customizationbg.push_back(&row);
 
         ItemCategory category;
-        category.Name = spec.name;
+        category.Name = params.name;
         std::vector<bool> open(kItems, false);
         for (int i = 0; i < kItems; ++i) {
-            const Color color = (*spec.colors)[static_cast<size_t>(i)];
-            auto material = Material(std::string(spec.material) + std::to_string(i), color);
+            const Color color = (*params.colors)[static_cast<size_t>(i)];
+            auto material = Material(std::string(params.material) + std::to_string(i), color);
             GameObject& preview = Preview(e, driver, c, i, material);
             preview.SetActive(false);
 
@@ -219,7 +219,7 @@ void BuildPlayerSelectionScene(engine::Engine& e) {
             item.Unlockaftervideo = 1 + i % 3;
             item.Price = 500 + 250 * i;
             category.Category.push_back(item);
-            open[static_cast<size_t>(i)] = i < spec.openAtStart;
+            open[static_cast<size_t>(i)] = i < params.openAtStart;
         }
         listner.CustomizationData.push_back(std::move(category));
         switch (c) {

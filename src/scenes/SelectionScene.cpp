@@ -180,7 +180,7 @@ void BuildSelectionScene(engine::Engine& e) {
           ui::TextAnchor::MiddleCenter, look::kGold);
 
     GameObject& cards = Rect(modePanel, "Cards", Place::At({0, 20}, {1240, 440}));
-    const CardSpec specs[4] = {
+    const CardSpec layouts[4] = {
         {"CAR TRANSPORT", "Deliver the police car", {0.16f, 0.36f, 0.78f, 1.f}, "TRUCK"},
         {"PARKING & TAXI", "Park, pick up, drop off", {0.72f, 0.50f, 0.10f, 1.f}, "TAXI"},
         {"OFFROAD", "Snow, forest and desert", {0.30f, 0.55f, 0.20f, 1.f}, "4x4"},
@@ -193,11 +193,11 @@ void BuildSelectionScene(engine::Engine& e) {
         const std::string n = std::to_string(i);
         GameObject& hover = Panel(cards, "Hover" + n, Place::At({x, 0}, {296, 436}), look::kGold, "rounded:32");
         hover.SetActive(false);
-        auto& cardButton = Button(cards, "Card" + n, "", Place::At({x, 0}, {280, 420}), specs[i].color);
+        auto& cardButton = Button(cards, "Card" + n, "", Place::At({x, 0}, {280, 420}), layouts[i].color);
         GameObject& card = cardButton.gameObject();
-        Fit(Label(card, "Icon", specs[i].icon, Place::At({0, 40}, {250, 140}), 72));
-        Fit(Label(card, "Name", specs[i].title, Place::Anchored(kTop, {0, -44}, {260, 60}), 34));
-        Fit(Label(card, "Info", specs[i].info, Place::Anchored(kBottom, {0, 110}, {260, 90}), 26));
+        Fit(Label(card, "Icon", layouts[i].icon, Place::At({0, 40}, {250, 140}), 72));
+        Fit(Label(card, "Name", layouts[i].title, Place::Anchored(kTop, {0, -44}, {260, 60}), 34));
+        Fit(Label(card, "Info", layouts[i].info, Place::Anchored(kBottom, {0, 110}, {260, 90}), 26));
         auto& anim = card.AddComponent<engine::Animation>();
         anim.clip = idle;
         auto& lockButton = Button(card, "Lock", "LOCKED", Place::Stretch(), kCover, Call(modes, &modeselction::DisplayMsg), 40);

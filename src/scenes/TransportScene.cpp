@@ -250,19 +250,19 @@ void WheelModels(engine::Engine& e, const Palette& p, GameObject& car, float rad
 /// The police car of a level, or the forklift.
 VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
     const bool forklift = L.vehicle == "forklift";
-    vehicle::CarSpec spec;
-    spec.name = "Vehicle" + std::to_string(L.index + 1);
+    vehicle::CarSpec params;
+    params.name = "Vehicle" + std::to_string(L.index + 1);
     if (forklift) {
-        spec.mass = 1600;
-        spec.bodySize = {1.3f, 1.1f, 2.4f};
-        spec.track = 1.1f;
-        spec.wheelBase = 1.5f;
-        spec.wheelRadius = 0.32f;
-        spec.maxEngineTorque = 5000;
-        spec.maxSpeed = 28;
-        spec.drive = vehicle::VehicleController::Drive::Front;
+        params.mass = 1600;
+        params.bodySize = {1.3f, 1.1f, 2.4f};
+        params.track = 1.1f;
+        params.wheelBase = 1.5f;
+        params.wheelRadius = 0.32f;
+        params.maxEngineTorque = 5000;
+        params.maxSpeed = 28;
+        params.drive = vehicle::VehicleController::Drive::Front;
     }
-    GameObject& car = vehicle::CreateVehicle(e, spec, L.start.position + Vec3(0, 0.05f, 0), L.start.yaw, &parent);
+    GameObject& car = vehicle::CreateVehicle(e, params, L.start.position + Vec3(0, 0.05f, 0), L.start.yaw, &parent);
     VehicleParts v;
     v.root = &car;
     // Level 4's officers greet the car when it rolls past them.

@@ -46,9 +46,9 @@ struct Road {
             chaseObject->AddComponent<engine::Camera>();
             manager->activePlayerCamera = &chaseObject->AddComponent<vehicle::ChaseCamera>();
             controls = &vehicle::CreateDrivingControls(e, "CarController");
-            vehicle::CarSpec spec;
-            spec.engineSound = false;
-            car = &vehicle::CreateVehicle(e, spec, carAt);
+            vehicle::CarSpec params;
+            params.engineSound = false;
+            car = &vehicle::CreateVehicle(e, params, carAt);
             ctl = car->GetComponent<vehicle::VehicleController>();
             if (withRoll) {
                 roll = &car->AddComponent<velmorin::CarAutoRotation>();

@@ -195,10 +195,10 @@ private:
             m.cutscene = options.cutsceneFlag;
             m.anim_time = options.animTime;
             level.SetActive(false);
-            vehicle::CarSpec spec;
-            spec.name = "Vehicle" + std::to_string(i);
-            spec.engineSound = false;
-            GameObject& car = vehicle::CreateVehicle(e, spec, Vec3(30.f * i, 0.05f, 0.f));
+            vehicle::CarSpec params;
+            params.name = "Vehicle" + std::to_string(i);
+            params.engineSound = false;
+            GameObject& car = vehicle::CreateVehicle(e, params, Vec3(30.f * i, 0.05f, 0.f));
             car.SetActive(false);
             GameObject& end = e.CreateObject("End" + std::to_string(i));
             end.SetActive(false);

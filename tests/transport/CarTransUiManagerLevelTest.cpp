@@ -70,9 +70,9 @@ struct Level {
     GameObject* levelObject = nullptr;
     GameObject* car = nullptr;
 
-    explicit Level(LevelSpec spec = {}) {
+    explicit Level(LevelSpec params = {}) {
         h.store().SetInt("Mode_Select", 1);
-        h.store().SetInt("SelectedLevelIndex", spec.level);
+        h.store().SetInt("SelectedLevelIndex", params.level);
         {
             engine::Engine::BuildScope build(e);
             auto& ground = e.CreateObject("Ground");
@@ -88,21 +88,21 @@ struct Level {
             controls->SetActive(false);
 
             velmorin::TransportHudOptions options;
-            options.objectives.assign(static_cast<size_t>(spec.level + 1), "Bring the car to the truck.");
+            options.objectives.assign(static_cast<size_t>(params.level + 1), "Bring the car to the truck.");
             options.typingSpeed = 0.01f;
             velmorin::BuildTransportHud(e, options, &parts, camera);
 
             timer = &parts.ui->Timer->AddComponent<TimeController>();
             timer->timecounterText = parts.timecounterText;
             timer->TimeUptext = parts.TimeUptext;
-            timer->timeToCompleteLevels.assign(static_cast<size_t>(spec.level + 1), spec.timeLimit);
+            timer->timeToCompleteLevels.assign(static_cast<size_t>(params.level + 1), params.timeLimit);
 
             ctl = &e.CreateObject("GameController").AddComponent<CarTransGameController>();
             ctl->CarCamera = camera;
             ctl->CarController = controls;
             ctl->objectivePanel = parts.intro;
             ctl->totalenemy = parts.totalenemy;
-            for (int i = 0; i <= spec.level; ++i) {
+            for (int i = 0; i <= params.level; ++i) {
                 auto& lvl = e.CreateObject("Level" + std::to_string(i));
                 auto& m = lvl.AddComponent<velmorin::LevelManagerTransport>();
                 m.MsgPanel = {parts.msgPanel};
@@ -119,9 +119,9 @@ struct Level {
                 ctl->Levels.emplace_back(&lvl);
                 ctl->vehicles.emplace_back(&v);
                 ctl->endPositions.emplace_back(&end);
-                ctl->Coins.push_back(i == spec.level ? spec.coins : 50);
-                ctl->Enemies.push_back(spec.enemies);
-                if (i == spec.level) {
+                ctl->Coins.push_back(i == params.level ? params.coins : 50);
+                ctl->Enemies.push_back(params.enemies);
+                if (i == params.level) {
                     levelObject = &lvl;
                     car = &v;
                 }

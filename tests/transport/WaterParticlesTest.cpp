@@ -15,9 +15,9 @@ TEST(WaterParticles, SplashesOnlyAboveTwentyKilometresPerHour) {
     engine::GameObject* splashes;
     {
         engine::Engine::BuildScope scope(e);
-        vehicle::CarSpec spec;
-        spec.engineSound = false;
-        car = &vehicle::CreateVehicle(e, spec, {0, 50, 0});  // in the air: only the speed we give it
+        vehicle::CarSpec params;
+        params.engineSound = false;
+        car = &vehicle::CreateVehicle(e, params, {0, 50, 0});  // in the air: only the speed we give it
         splashes = &e.CreateObject("Splashes", car);
         car->AddComponent<WaterParticles>().Water_Splashes = splashes;
     }

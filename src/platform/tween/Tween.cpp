@@ -13,13 +13,13 @@ TweenSystem* Running() {
 
 Tween Make(TweenSystem::Prop prop, engine::GameObject& object, const engine::Vec4& to, float seconds,
            bool yawOnly = false) {
-    TweenSystem::Spec spec;
-    spec.prop = prop;
-    spec.target = &object;
-    spec.to = to;
-    spec.seconds = seconds;
-    spec.yawOnly = yawOnly;
-    return TweenSystem::Current().Create(spec);
+    TweenSystem::Request params;
+    params.prop = prop;
+    params.target = &object;
+    params.to = to;
+    params.seconds = seconds;
+    params.yawOnly = yawOnly;
+    return TweenSystem::Current().Create(params);
 }
 
 engine::Vec4 V4(const engine::Vec3& v) {
@@ -130,27 +130,27 @@ Tween FollowPath(engine::GameObject& object, std::span<const engine::Vec3> point
 
 Tween Float(engine::Entity* owner, float from, float to, float seconds, std::function<void(float)> set) {
     if (!set) return Tween{};
-    TweenSystem::Spec spec;
-    spec.prop = TweenSystem::Prop::Custom;
-    spec.target = owner;
-    spec.from = {from, 0, 0, 0};
-    spec.to = {to, 0, 0, 0};
-    spec.seconds = seconds;
+    TweenSystem::Request params;
+    params.prop = TweenSystem::Prop::Custom;
+    params.target = owner;
+    params.from = {from, 0, 0, 0};
+    params.to = {to, 0, 0, 0};
+    params.seconds = seconds;
     return TweenSystem::Current().CreateCustom(
-        spec, nullptr, [s = std::move(set)](engine::Entity*, const engine::Vec4& v) { s(v.x); });
+        params, nullptr, [s = std::move(set)](engine::Entity*, const engine::Vec4& v) { s(v.x); });
 }
 
 namespace detail {
 
 Tween CreateProperty(engine::Entity* target, Blend blend, const engine::Vec4& to, float seconds,
                      PackedGet get, PackedSet set) {
-    TweenSystem::Spec spec;
-    spec.prop = TweenSystem::Prop::Custom;
-    spec.target = target;
-    spec.to = to;
-    spec.seconds = seconds;
-    spec.blend = blend;
-    return TweenSystem::Current().CreateCustom(spec, std::move(get), std::move(set));
+    TweenSystem::Request params;
+    params.prop = TweenSystem::Prop::Custom;
+    params.target = target;
+    params.to = to;
+    params.seconds = seconds;
+    params.blend = blend;
+    return TweenSystem::Current().CreateCustom(params, std::move(get), std::move(set));
 }
 
 }  // namespace detail

@@ -179,26 +179,26 @@ void TweenSystem::Compact() {
 
 // ---------------------------------------------------------------- creation
 
-Tween TweenSystem::Create(const Spec& spec) {
-    const uint32_t index = Allocate(spec.target);
+Tween TweenSystem::Create(const Request& params) {
+    const uint32_t index = Allocate(params.target);
     Record& r = records_[index];
-    r.prop = spec.prop;
-    r.from = spec.from;
-    r.to = spec.to;
-    r.duration = spec.seconds > 0 && std::isfinite(spec.seconds) ? spec.seconds : 0.f;
+    r.prop = params.prop;
+    r.from = params.from;
+    r.to = params.to;
+    r.duration = params.seconds > 0 && std::isfinite(params.seconds) ? params.seconds : 0.f;
     r.invDuration = r.duration > 0 ? 1.0 / r.duration : 0.0;
-    r.yawOnly = spec.yawOnly;
-    r.blend = spec.blend;
+    r.yawOnly = params.yawOnly;
+    r.blend = params.blend;
     return HandleOf(index);
 }
 
 Tween TweenSystem::CreatePath(engine::GameObject& object, std::span<const engine::Vec3> points, float seconds,
                               const PathOptions& options) {
-    Spec spec;
-    spec.prop = Prop::Path;
-    spec.target = &object;
-    spec.seconds = seconds;
-    Tween t = Create(spec);
+    Request params;
+    params.prop = Prop::Path;
+    params.target = &object;
+    params.seconds = seconds;
+    Tween t = Create(params);
     auto data = std::make_unique<PathData>();
     data->points.assign(points.begin(), points.end());
     data->options = options;
@@ -206,8 +206,8 @@ Tween TweenSystem::CreatePath(engine::GameObject& object, std::span<const engine
     return t;
 }
 
-Tween TweenSystem::CreateCustom(const Spec& spec, detail::PackedGet get, detail::PackedSet set) {
-    Tween t = Create(spec);
+Tween TweenSystem::CreateCustom(const Request& params, detail::PackedGet get, detail::PackedSet set) {
+    Tween t = Create(params);
     extras_[t.index_].custom = std::make_unique<Custom>(Custom{std::move(get), std::move(set)});
     return t;
 }

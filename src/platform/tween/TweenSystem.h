@@ -41,7 +41,7 @@ public:
         Path,
         Custom
     };
-    struct Spec {
+    struct Request {
         Prop prop = Prop::Custom;
         engine::Entity* target = nullptr;
         engine::Vec4 from{0.f};  // only for values without a getter
@@ -50,10 +50,10 @@ public:
         bool yawOnly = false;
         detail::Blend blend = detail::Blend::Lerp;
     };
-    Tween Create(const Spec& spec);
+    Tween Create(const Request& params);
     Tween CreatePath(engine::GameObject& object, std::span<const engine::Vec3> points, float seconds,
                      const PathOptions& options);
-    Tween CreateCustom(const Spec& spec, detail::PackedGet get, detail::PackedSet set);
+    Tween CreateCustom(const Request& params, detail::PackedGet get, detail::PackedSet set);
 
     void SetEase(const Tween& t, Ease ease);
     void SetLoops(const Tween& t, int count, LoopMode mode);

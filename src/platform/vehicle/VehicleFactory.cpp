@@ -49,49 +49,49 @@ engine::AudioClipPtr EngineClip() {
 
 }  // namespace
 
-engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& spec, Vec3 position, float yaw,
+engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& params, Vec3 position, float yaw,
                                   engine::GameObject* parent) {
     // One build, so the controller wakes with its wheels in place.
     engine::Engine::BuildScope scope(e);
-    engine::GameObject& car = e.CreateObject(spec.name, parent);
-    car.tag = spec.tag;
+    engine::GameObject& car = e.CreateObject(params.name, parent);
+    car.tag = params.tag;
     car.transform().SetPosition(position);
     car.transform().SetRotation(engine::EulerDegrees(Vec3(0, yaw, 0)));
-    car.AddComponent<engine::Rigidbody>(spec.mass);
+    car.AddComponent<engine::Rigidbody>(params.mass);
 
     engine::GameObject& body = e.CreateObject("Body", &car);
-    body.tag = spec.tag;
-    body.transform().localPosition = Vec3(0, spec.groundClearance + spec.bodySize.y * 0.5f, 0);
-    body.AddComponent<engine::BoxCollider>(spec.bodySize);
+    body.tag = params.tag;
+    body.transform().localPosition = Vec3(0, params.groundClearance + params.bodySize.y * 0.5f, 0);
+    body.AddComponent<engine::BoxCollider>(params.bodySize);
 
     // Wheel tops sit so that the car stands on its origin at rest.
-    const float sag = spec.mass * 9.81f / 4.f / std::max(1.f, spec.spring);
-    const float top = spec.wheelRadius + std::max(0.f, spec.suspensionDistance - sag);
+    const float sag = params.mass * 9.81f / 4.f / std::max(1.f, params.spring);
+    const float top = params.wheelRadius + std::max(0.f, params.suspensionDistance - sag);
     engine::GameObject& wheels = e.CreateObject("Wheels", &car);
     engine::GameObject& models = e.CreateObject("Wheel Models", &car);
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     engine::WheelCollider* wc[4] = {};
     engine::GameObject* wm[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.track;
-        const float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelBase;
+        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * params.track;
+        const float z = (i < 2 ? 0.5f : -0.5f) * params.wheelBase;
         engine::GameObject& w = e.CreateObject(names[i], &wheels);
         w.transform().localPosition = Vec3(x, top, z);
         auto& c = w.AddComponent<engine::WheelCollider>();
-        c.radius = spec.wheelRadius;
-        c.suspensionDistance = spec.suspensionDistance;
-        c.spring = spec.spring;
-        c.damper = spec.damper;
+        c.radius = params.wheelRadius;
+        c.suspensionDistance = params.suspensionDistance;
+        c.spring = params.spring;
+        c.damper = params.damper;
         // Tyre forces act nearer the centre of mass: the car leans less.
         c.forceAppPointDistance = 0.2f;
         wc[i] = &c;
         engine::GameObject& m = e.CreateObject(names[i], &models);
-        m.transform().localPosition = Vec3(x, spec.wheelRadius, z);
+        m.transform().localPosition = Vec3(x, params.wheelRadius, z);
         wm[i] = &m;
     }
 
     engine::GameObject& sounds = e.CreateObject("All Audio Sources", &car);
-    if (spec.engineSound) {
+    if (params.engineSound) {
         auto& src = sounds.AddComponent<engine::AudioSource>();
         src.SetClip(EngineClip());
         src.SetLoop(true);
@@ -100,10 +100,10 @@ engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& spec, Vec3 p
     }
 
     auto& ctl = car.AddComponent<VehicleController>();
-    ctl.drive = spec.drive;
-    ctl.maxEngineTorque = spec.maxEngineTorque;
-    ctl.maxSpeed = spec.maxSpeed;
-    ctl.centerOfMass = Vec3(0, spec.groundClearance + 0.1f, 0.1f);
+    ctl.drive = params.drive;
+    ctl.maxEngineTorque = params.maxEngineTorque;
+    ctl.maxSpeed = params.maxSpeed;
+    ctl.centerOfMass = Vec3(0, params.groundClearance + 0.1f, 0.1f);
     ctl.frontLeft = wc[0];
     ctl.frontRight = wc[1];
     ctl.rearLeft = wc[2];

@@ -38,7 +38,7 @@ struct CarSpec {
 };
 
 /// Builds a car at `position` facing `yawDegrees` (0 looks along +Z).
-engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& spec, engine::Vec3 position = engine::Vec3(0.f),
+engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& params, engine::Vec3 position = engine::Vec3(0.f),
                                   float yawDegrees = 0, engine::GameObject* parent = nullptr);
 
 /// The on-screen driving controls: an overlay canvas named `name` with the VehicleInput and its
