@@ -39,6 +39,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/Kit.h"
 #include "scenes/TransportHud.h"
 #include "scenes/TransportLevels.h"
@@ -761,6 +762,9 @@ void BuildTransportScene(engine::Engine& e) {
     const int selected = std::clamp(stored, 0, kTransportLevelCount - 1);
     const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
     Palette p;
+    // Its own ad manager, so the scene's offers also work when it is started directly; when the run
+    // already has one, this copy removes itself.
+    BuildAdManager(e);
 
     // ---- sky, fog, light
     auto& rs = engine::RenderSettings::Get();

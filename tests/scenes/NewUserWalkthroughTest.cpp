@@ -11,6 +11,7 @@
 #include "platform/ads_sdk/AdNetwork.h"
 #include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
+#include "ads/AdmobAdsManager.h"
 #include "transport/CarTransUiManager.h"
 
 namespace {
@@ -86,6 +87,9 @@ TEST(NewUserWalkthrough, FromFirstLaunchIntoTheFirstTransportLevel) {
     velmorin::CarTransUiManager* hud = velmorin::CarTransUiManager::instance.Get().Get();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->LevelIndex, 0);
+    h.Frames(2);
+    EXPECT_EQ(e.FindObjectsOfType<velmorin::AdmobAdsManager>(true).size(), 1u)
+        << "the level's own ad manager gives way to the one from the first scene";
     EXPECT_EQ(h.Errors(), 0);
 
     const std::vector<std::string> events = harness::AnalyticsEvents(h);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "ads/MediationHandler.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Renderer.h"
 #include "scenes/PlayerSelectionScene.h"
@@ -118,4 +119,9 @@ TEST(TransportScene, ThePlayersCarWearsThePaintChosenOnTheOutfitScreen) {
     for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true))
         if (r->sharedMaterial() == paint) painted = true;
     EXPECT_TRUE(painted) << "a colour set on the shared paint shows on the car in the level";
+}
+
+TEST(TransportScene, StartedDirectlyItHasItsOwnAdManager) {
+    TransportRun run(0, 0);
+    EXPECT_NE(velmorin::MediationHandler::Find(), nullptr) << "the offers work without the first scene";
 }
