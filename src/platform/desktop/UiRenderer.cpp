@@ -11,6 +11,7 @@
 #include "platform/desktop/gl/GlUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Shader.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -358,6 +359,19 @@ void UiRenderer::Label(std::string_view text, float x0, float y0, float x1, floa
 
 void UiRenderer::End() { impl_->Flush(stats_); }
 
+namespace {
+// A camera-space canvas is drawn by its camera: while that camera is switched off (its object
+// hidden or the component disabled) the canvas does not show. Without a camera it falls back to
+// the overlay, as screen canvases do.
+bool CameraDraws(const ui::Canvas& c) {
+    if (c.renderMode != ui::RenderMode::ScreenSpaceCamera) return true;
+    const engine::GameObject* camObject = c.worldCamera.Get();
+    if (!camObject) return true;
+    const auto* cam = camObject->GetComponent<engine::Camera>();
+    return camObject->activeInHierarchy() && (!cam || cam->enabled());
+}
+}  // namespace
+
 void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     Impl& r = *impl_;
     stats_ = {};
@@ -376,7 +390,7 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
 
     r.roots.clear();
     for (const ui::Canvas* c : es->canvases())
-        if (c->IsScreenSpace() && c->isRootCanvas() && c->isActiveAndEnabled()) r.roots.push_back(c);
+        if (c->IsScreenSpace() && c->isRootCanvas() && c->isActiveAndEnabled() && CameraDraws(*c)) r.roots.push_back(c);
     std::stable_sort(r.roots.begin(), r.roots.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
         const bool ao = a->renderMode == ui::RenderMode::ScreenSpaceOverlay, bo = b->renderMode == ui::RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return bo;  // camera canvases first, overlays over them

@@ -311,3 +311,38 @@ TEST_F(WindowTest, LosingFocusPausesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Reddish(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
+
+TEST_F(WindowTest, ACameraCanvasShowsOnlyWhileItsRenderCameraIsOn) {
+    auto& e = h.engine();
+    engine::GameObject* camObject = nullptr;
+    {
+        engine::Engine::BuildScope build(e);
+        camObject = &e.CreateObject("PanelCamera");
+        camObject->AddComponent<engine::Camera>().clearFlags = engine::CameraClearFlags::DepthOnly;
+        auto& canvasObject = e.CreateObject("CameraCanvas");
+        auto& canvas = canvasObject.AddComponent<ui::Canvas>();
+        canvas.renderMode = ui::RenderMode::ScreenSpaceCamera;
+        canvas.worldCamera = camObject;
+        auto& panel = e.CreateObject("Panel", &canvasObject);
+        auto& rt = ui::RectOf(panel);
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetSizeDelta({0, 0});
+        panel.AddComponent<ui::Image>().color = {1, 0, 0, 1};
+    }
+    Frames(3);
+    const auto& shown = game->lastFrame();
+    EXPECT_GT(CountPixels(shown, 0, 0, 1280, 720, Reddish), 100000) << "the panel fills the screen";
+    camObject->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(CountPixels(game->lastFrame(), 0, 0, 1280, 720, Reddish), 0) << "its camera is off";
+    camObject->SetActive(true);
+    camObject->GetComponent<engine::Camera>()->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(CountPixels(game->lastFrame(), 0, 0, 1280, 720, Reddish), 0);
+}
+
+}  // namespace
