@@ -204,14 +204,17 @@ void BuildRateUs(GameObject& canvas, GameObject& openButton) {
 void BuildQuitPanel(GameObject& canvas, MainMenuHandler& menu) {
     GameObject& panel = kit::Rect(canvas, "ExitPanel", Place::Stretch());
     kit::Backdrop(panel, "Backdrop");
-    auto& quit = panel.AddComponent<QuitListner>();
+    panel.AddComponent<QuitListner>();
     GameObject& box = kit::Panel(panel, "Box", Place::At({0, 0}, {720, 420}));
     kit::Label(box, "Question", "Do you really want to quit?", Place::At({0, 120}, {660, 80}), 42);
     kit::Button(box, "Yes", "YES", Place::At({-160, -10}, {260, 100}), look::kStop,
                 kit::Call(menu, &MainMenuHandler::QuitGame));
     ui::Button& no = kit::Button(box, "No", "NO", Place::At({160, -10}, {260, 100}), look::kGo,
                                  kit::Call(menu, &MainMenuHandler::NoClick));
-    no.onClick.AddListener(kit::Call(quit, &QuitListner::OnPress_No));
+    // NoClick already plays the click, so the panel is hidden without a second one.
+    no.onClick.AddListener([ref = engine::Ref<GameObject>(panel)] {
+        if (ref) ref->SetActive(false);
+    });
     auto& link = box.AddComponent<OpenURL>();
     kit::Button(box, "MoreGames", "MORE GAMES", Place::At({0, -140}, {380, 84}), look::kCalm,
                 [ref = engine::Ref<OpenURL>(link)] {

@@ -237,9 +237,11 @@ TEST(MainMenu, QuitConfirmationAndAddresses) {
     w.LoadMenu();
     ASSERT_TRUE(Click(w.h, "Canvas/MainMenuPanel/Quit"));
     EXPECT_TRUE(w.Active("Canvas/ExitPanel"));
+    const int soundsBefore = w.ButtonSounds();
     ASSERT_TRUE(Click(w.h, "Canvas/ExitPanel/Box/No"));
     EXPECT_FALSE(w.Active("Canvas/ExitPanel"));
     EXPECT_EQ(w.Events("No_Click_"), 1);
+    EXPECT_EQ(w.ButtonSounds() - soundsBefore, 1) << "one tap, one click sound";
     EXPECT_FALSE(engine::Device::QuitRequested());
 
     ASSERT_TRUE(Click(w.h, "Canvas/MainMenuPanel/MoreGames"));
