@@ -272,17 +272,21 @@ std::vector<uint32_t> TweenSystem::TweensOf(const engine::Entity& target) const 
     return out;
 }
 
+bool TweenSystem::EndIfLive(uint32_t index, bool complete) {
+    const Record& r = records_[index];
+    if (r.state != State::Running && r.state != State::Paused) return false;
+    if (complete)
+        Complete(index);
+    else
+        Retire(index);
+    return true;
+}
+
 int TweenSystem::KillOf(const engine::Entity& target, bool complete) {
     // Collected first: a completion callback may start or kill tweens of the same target.
     int n = 0;
     for (uint32_t index : TweensOf(target)) {
-        const Record& r = records_[index];
-        if (r.state != State::Running && r.state != State::Paused) continue;
-        if (complete)
-            Complete(index);
-        else
-            Retire(index);
-        ++n;
+        if (EndIfLive(index, complete)) ++n;
     }
     return n;
 }
@@ -313,13 +317,7 @@ int TweenSystem::KillEvery(bool complete) {
     int n = 0;
     for (uint32_t index : all) {
         // Each index is checked again: a completion callback may have ended others.
-        const Record& r = records_[index];
-        if (r.state != State::Running && r.state != State::Paused) continue;
-        if (complete)
-            Complete(index);
-        else
-            Retire(index);
-        ++n;
+        if (EndIfLive(index, complete)) ++n;
     }
     return n;
 }

@@ -121,6 +121,8 @@ private:
     void LinkTarget(uint32_t index);
     void UnlinkTarget(uint32_t index);
     /// Marks the record dead at once (handles read it as finished); the slot is recycled at compaction.
+    /// Completes or retires a running or paused tween; false when it had already ended.
+    bool EndIfLive(uint32_t index, bool complete);
     void Retire(uint32_t index);
     bool IsLive(uint32_t index) const {
         return records_[index].state == State::Running || records_[index].state == State::Paused;
