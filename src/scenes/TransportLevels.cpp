@@ -255,6 +255,28 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             L.ground = engine::Color((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f);
     }
     ReadPose(c, j, "start", "", L.start, true);
+    if (const json* hv = Get(j, "handover")) {
+        if (!hv->is_object()) {
+            c.Error("handover", "must be an object with start, route and bay");
+        } else {
+            TransportHandover& hd = L.handover;
+            bool ok = ReadPose(c, *hv, "start", "handover", hd.start, true);
+            ok = ReadPoints(c, *hv, "route", "handover", hd.route, 2) && ok;
+            ok = ReadPose(c, *hv, "bay", "handover", hd.bay, true) && ok;
+            if (ok) {
+                const Vec3 end = hd.route.back(), bay = hd.bay.position;
+                if (glm::length(Vec3(end.x - bay.x, 0, end.z - bay.z)) > 1.f) {
+                    c.Error("handover.route", "must end at the bay (" + Num(bay.x) + ", " + Num(bay.z) + ")");
+                    ok = false;
+                }
+            }
+            if (ok && L.vehicle == "forklift") {
+                c.Error("handover", "the forklift levels have one vehicle only");
+                ok = false;
+            }
+            L.hasHandover = ok;
+        }
+    }
 
     if (const json* roads = ReadList(c, j, "roads", "", true)) {
         if (roads->empty()) c.Error("roads", "needs at least one road");

@@ -56,6 +56,14 @@ struct TransportPickup {
     engine::Vec3 position{0.f};
 };
 
+/// A second vehicle that comes first: the player drives it along `route` into its parking bay at
+/// `bay`; once it is parked the level's own vehicle takes over from the level's start pose.
+struct TransportHandover {
+    TransportPose start;
+    std::vector<engine::Vec3> route;
+    TransportPose bay;
+};
+
 /// A stretch of the route done on foot: the marker across the road takes the driver out, the
 /// enemies guard the area, and the return marker puts the driver back in the car at `car`.
 struct TransportOnFoot {
@@ -100,6 +108,9 @@ struct TransportLevel {
     /// Exponential fog density; 0: the scene's light haze.
     float fog = 0;
     TransportPose start;
+    /// Set on a two-vehicle level: the first vehicle and its bay.
+    bool hasHandover = false;
+    TransportHandover handover;
     std::vector<TransportRoad> roads;
     /// The driving line from the start to the truck's loading point.
     std::vector<engine::Vec3> route;

@@ -41,6 +41,7 @@
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/Kit.h"
+#include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
 #include "scenes/TransportLevels.h"
 #include "state/Constants.h"
@@ -426,6 +427,7 @@ struct TruckParts {
     GameObject* root = nullptr;
     GameObject* ramp = nullptr;
     GameObject* loadingCamera = nullptr;
+    GameObject* deliveryBay = nullptr;
     Vec3 loweredRamp{0.f};
 };
 
@@ -478,6 +480,7 @@ TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel&
     GameObject& bay = Trigger(e, "DeliveryBay", &root, {2.6f, 2.2f, 3.0f}, {0, kDeckHeight + 1.1f, deckMid + 1.f}, 0,
                               "ParkPoint");
     kit::Prop(e, "BayMark", Mesh::Box({2.6f, 0.02f, 3.0f}), p.green, {0, -1.09f, 0}, {}, &bay);
+    t.deliveryBay = &bay;
 
     // The helicopter that watches over the loading.
     GameObject& heli = Empty(e, "Helicopter", &root, {6, 16, deckMid});
@@ -797,7 +800,9 @@ void BuildTransportScene(engine::Engine& e) {
     // ---- vehicle package: manager, driving controls, chase camera, interior camera
     vehicle::VehicleSceneManager& manager = vehicle::VehicleSceneManager::Get();
     GameObject& controls = vehicle::CreateDrivingControls(e, "CarController");
-    GameObject& carCamera = Empty(e, "CarCamera", nullptr, current.start.position + Vec3(0, 3, -7));
+    // The vehicle the level starts in.
+    const TransportPose& boarding = current.hasHandover ? current.handover.start : current.start;
+    GameObject& carCamera = Empty(e, "CarCamera", nullptr, boarding.position + Vec3(0, 3, -7));
     carCamera.tag = "MainCamera";
     auto& cam = carCamera.AddComponent<engine::Camera>();
     cam.farClipPlane = 1200;
@@ -935,6 +940,8 @@ void BuildTransportScene(engine::Engine& e) {
         load.car = L.truck.rampDown;
         v.root->SetActive(false);
         truck.root->SetActive(false);
+        // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
+        GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
 
         // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
         const bool carLeaves = L.index == 0 || L.index == 1 || L.index == 3 || L.index == 4 || L.index == 5;
@@ -1098,7 +1105,7 @@ void BuildTransportScene(engine::Engine& e) {
         (void)firstMarker;
         level.SetActive(false);
 
-        controller.vehicles.emplace_back(v.root);
+        controller.vehicles.emplace_back(first ? first : v.root);
         controller.Levels.emplace_back(&level);
         controller.Coins.push_back(L.reward);
         controller.endPositions.emplace_back(truck.root);
@@ -1107,7 +1114,7 @@ void BuildTransportScene(engine::Engine& e) {
     }
 
     // The driver walks to the car while the opening plays.
-    GameObject& driver = Figure(e, p, "Driver", &world, current.start.position + Vec3(-3, 0, -2), 90, p.police);
+    GameObject& driver = Figure(e, p, "Driver", &world, boarding.position + Vec3(-3, 0, -2), 90, p.police);
     auto& demo = world.AddComponent<CarDemo>();
     demo.Derivermov = &driver;
     driver.SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Weapon.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/TransportScene.h"
 
 namespace velmorin::testing {
@@ -56,6 +57,16 @@ engine::GameObject* TransportRun::Vehicle() const {
     return h.FindPath("Vehicles/Vehicle" + std::to_string(level + 1));
 }
 
+engine::GameObject* TransportRun::FirstVehicle() const {
+    return h.FindPath("Vehicles/FirstVehicle" + std::to_string(level + 1));
+}
+
+engine::GameObject* TransportRun::Driven() const {
+    vehicle::VehicleSceneManager* m = vehicle::VehicleSceneManager::Instance();
+    vehicle::VehicleController* car = m ? m->activeVehicle() : nullptr;
+    return car ? &car->gameObject() : Vehicle();
+}
+
 bool TransportRun::Shown(const char* path) const {
     engine::GameObject* o = h.FindPath(path);
     return o && o->activeInHierarchy();
@@ -87,7 +98,7 @@ bool TransportRun::PassIntro() {
 }
 
 bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh) {
-    engine::GameObject* car = Vehicle();
+    engine::GameObject* car = Driven();
     auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
     if (!ctl || !car->activeInHierarchy()) return false;
     const Vec3 p = car->transform().position();
@@ -101,6 +112,38 @@ bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh) {
     ctl->brakeInput = speed > want + 6.f ? 0.6f : 0.f;
     ctl->handbrakeInput = 0;
     return true;
+}
+
+bool TransportRun::ParkFirstVehicle(double maxSeconds) {
+    const TransportHandover& H = L().handover;
+    size_t next = 1;
+    for (double t = 0; t < maxSeconds; t += kFrame) {
+        if (onStep) onStep();
+        engine::GameObject* police = Vehicle();
+        if (police && police->activeInHierarchy() && Shown("CarController") && Driven() == police) return true;
+        if (DismissMessage()) continue;
+        engine::GameObject* jeep = FirstVehicle();
+        if (jeep && Driven() == jeep && Shown("CarController") && next < H.route.size()) {
+            const Vec3 p = jeep->transform().position();
+            const Vec3 target = H.route[next];
+            const float dist = glm::length(Vec2(target.x - p.x, target.z - p.z));
+            if (next + 1 < H.route.size()) {
+                if (dist < 6.f) {
+                    ++next;
+                    continue;
+                }
+                DriveToward(target, 35.f);
+            } else {
+                // Creep into the bay along its axis.
+                const float yaw = H.bay.yaw * engine::kDeg2Rad;
+                const Vec3 axis(std::sin(yaw), 0, std::cos(yaw));
+                const float along = glm::dot(p - target, axis);
+                DriveToward(target + axis * std::min(along + 8.f, 6.f), dist < 15.f ? 10.f : 25.f);
+            }
+        }
+        h.Frame();
+    }
+    return false;
 }
 
 bool TransportRun::WalkTo(const Vec3& point, double maxSeconds) {
@@ -152,6 +195,12 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
 
 ::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) {
     if (!PassIntro()) return ::testing::AssertionFailure() << "the intro never let the player drive";
+    if (L().hasHandover && !ParkFirstVehicle(120)) {
+        engine::GameObject* jeep = FirstVehicle();
+        return ::testing::AssertionFailure() << "the jeep was never parked; it is at "
+                                             << (jeep ? Where(jeep->transform().position()) : "?") << Clock(h)
+                                             << LastLines(h);
+    }
     const auto& route = L().route;
     size_t next = 1;
     size_t onFootDone = 0;

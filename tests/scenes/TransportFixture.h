@@ -25,7 +25,12 @@ struct TransportRun {
     explicit TransportRun(int levelIndex, int unlocked = -1);
 
     const TransportLevel& L() const { return table.levels[static_cast<size_t>(level)]; }
+    /// The level's own vehicle (the one that goes onto the truck).
     engine::GameObject* Vehicle() const;
+    /// The jeep of a two-vehicle level (null on other levels).
+    engine::GameObject* FirstVehicle() const;
+    /// The vehicle the player drives now.
+    engine::GameObject* Driven() const;
     bool Shown(const char* path) const;
 
     /// Types through the intro and presses OK and the engine start; true once the intro is gone.
@@ -36,6 +41,8 @@ struct TransportRun {
     bool DriveToward(const engine::Vec3& target, float cruiseKmh);
     /// Shoots every live enemy of the on-foot part with the character's own gun.
     bool ClearOnFoot(double maxSeconds);
+    /// Drives the jeep of a two-vehicle level into its bay; true once the police car has taken over.
+    bool ParkFirstVehicle(double maxSeconds);
     /// Walks the on-foot character to `point`.
     bool WalkTo(const engine::Vec3& point, double maxSeconds);
     /// Plays the level to the success panel; records failures with context.

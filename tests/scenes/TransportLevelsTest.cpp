@@ -17,7 +17,7 @@ TEST(TransportLevels, TheShippedTableHasEveryLevelWithoutErrors) {
     EXPECT_TRUE(table.errors.empty()) << table.errors.front();
     EXPECT_EQ(h.Errors(), 0);
     ASSERT_EQ(table.levels.size(), 21u);
-    int onFootLevels = 0, forklifts = 0, cutScenes = 0, anims = 0;
+    int onFootLevels = 0, forklifts = 0, cutScenes = 0, anims = 0, handovers = 0;
     for (const TransportLevel& L : table.levels) {
         SCOPED_TRACE("level " + std::to_string(L.index));
         EXPECT_TRUE(L.fromTable);
@@ -27,6 +27,7 @@ TEST(TransportLevels, TheShippedTableHasEveryLevelWithoutErrors) {
         forklifts += L.vehicle == "forklift";
         cutScenes += L.opening == velmorin::TransportOpening::CutScene;
         anims += L.opening == velmorin::TransportOpening::Animation;
+        handovers += L.hasHandover;
         // A level with no enemies shows its message at the start, so it must read as a start hint.
         if (L.enemies == 0) {
             EXPECT_FALSE(L.message.empty());
@@ -36,6 +37,7 @@ TEST(TransportLevels, TheShippedTableHasEveryLevelWithoutErrors) {
     EXPECT_GE(forklifts, 1);
     EXPECT_GE(cutScenes, 1);
     EXPECT_GE(anims, 1);
+    EXPECT_GE(handovers, 1) << "a level starts in a second vehicle";
     // Levels grow: later levels give at least as much time and pay more.
     for (size_t i = 1; i < table.levels.size(); ++i) EXPECT_GT(table.levels[i].reward, table.levels[i - 1].reward);
     EXPECT_TRUE(table.levels[5].hasFall);
@@ -89,6 +91,14 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
         {16, R"("level sixteen")", "t.json: level 16: entry: must be an object"},
         {17, Level(17, R"(, "start": {"pos": [0, 0, 9999]})"),
          "t.json: level 17: start.pos: lies outside the world (more than 5000 m out or 500 m up)"},
+        {18, Level(18, R"(, "handover": {"start": {"pos": [0, -60]}, "route": [[0, -60], [-9, -8]],
+                          "bay": {"pos": [9, -8]}})"),
+         "t.json: level 18: handover.route: must end at the bay (9, -8)"},
+        {19, Level(19, R"(, "vehicle": "forklift", "handover": {"start": {"pos": [0, -60]},
+                          "route": [[0, -60], [-9, -8]], "bay": {"pos": [-9, -8]}})"),
+         "t.json: level 19: handover: the forklift levels have one vehicle only"},
+        {20, Level(20, R"(, "handover": {"start": {"pos": [0, -60]}, "route": [[0, -60], [-9, -8]]})"),
+         "t.json: level 20: handover.bay: missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

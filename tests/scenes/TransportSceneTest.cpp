@@ -6,7 +6,9 @@
 #include "platform/engine/render/Renderer.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "transport/ForkController.h"
 #include "scenes/TransportFixture.h"
 #include "transport/CarTransGameController.h"
@@ -20,7 +22,8 @@ TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
         TransportRun run(level);
         run.h.Seconds(1);
         EXPECT_EQ(run.h.Errors(), 0);
-        engine::GameObject* car = run.Vehicle();
+        // A two-vehicle level starts in the jeep; the police car joins later.
+        engine::GameObject* car = run.L().hasHandover ? run.FirstVehicle() : run.Vehicle();
         ASSERT_NE(car, nullptr);
         EXPECT_TRUE(car->activeInHierarchy());
         EXPECT_TRUE(run.Shown(("Levels/Level" + std::to_string(level + 1)).c_str()));
@@ -30,7 +33,7 @@ TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
             EXPECT_FALSE(run.Shown(("Levels/Level" + std::to_string(other + 1)).c_str())) << other;
         // The car stands on the road and does not sink or fly off.
         const engine::Vec3 p = car->transform().position();
-        EXPECT_NEAR(p.y, run.L().start.position.y, 0.6f);
+        EXPECT_NEAR(p.y, (run.L().hasHandover ? run.L().handover.start : run.L().start).position.y, 0.6f);
     }
 }
 
@@ -91,6 +94,58 @@ TEST(TransportPlaythrough, Level9ForkliftLiftsItsForksAndDrivesIntoTheTruck) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(run.h.store().GetInt("Cash"), run.L().reward + hud->levelCash);
     EXPECT_EQ(run.h.store().GetInt("UnlockedLevels"), 3);
+}
+
+TEST(TransportPlaythrough, Level10TheJeepIsParkedThenThePoliceCarTakesOver) {
+    TransportRun run(9, 9);
+    ASSERT_TRUE(run.L().hasHandover);
+    engine::GameObject* jeep = run.FirstVehicle();
+    engine::GameObject* police = run.Vehicle();
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_NE(police, nullptr);
+    EXPECT_TRUE(jeep->activeInHierarchy());
+    EXPECT_FALSE(police->activeInHierarchy());
+    EXPECT_TRUE(run.Shown("Levels/Level10/ParkedPoliceCar")) << "a parked copy waits where the police car starts";
+    EXPECT_FALSE(run.Shown("EndPoints/EndPoint10/DeliveryBay")) << "the truck's bay waits for the police car";
+
+    engine::GameObject* pose = run.h.FindPath("Levels/Level10/PolicePost/ParkingBay/Marks/ParkedPose");
+    ASSERT_NE(pose, nullptr);
+    const engine::Vec3 parkedAt = pose->transform().position();
+    double parked = -1, tookOver = -1;
+    engine::Vec3 jeepAtPark{0.f}, jeepLater{0.f};
+    run.onStep = [&] {
+        const double now = run.h.engine().time().time();
+        if (parked < 0 && !run.Shown("Levels/Level10/PolicePost/ParkingBay")) {
+            parked = now;
+            jeepAtPark = jeep->transform().position();
+            EXPECT_FALSE(run.Shown("CarController")) << "the controls go while the jeep settles";
+            EXPECT_TRUE(run.Shown("TransportHud/Hud/ParkingImage"));
+        }
+        if (parked >= 0 && tookOver < 0 && police->activeInHierarchy()) {
+            tookOver = now;
+            jeepLater = jeep->transform().position();
+        }
+    };
+    EXPECT_TRUE(run.PlayToSuccess(run.L().time));
+    ASSERT_GE(parked, 0) << "the jeep never entered its bay";
+    ASSERT_GE(tookOver, 0) << "the police car never took over";
+    // Parked in the exact pose of the bay's marker and held there.
+    EXPECT_LT(glm::length(engine::Vec2(jeepAtPark.x - parkedAt.x, jeepAtPark.z - parkedAt.z)), 0.05f);
+    EXPECT_LT(glm::length(engine::Vec2(jeepLater.x - parkedAt.x, jeepLater.z - parkedAt.z)), 0.05f);
+    EXPECT_NEAR(tookOver - parked, 5.0, 0.1) << "the police car and its bay come 5 s after parking";
+    EXPECT_TRUE(run.h.Logged("yeeeeeeeeeeeeee111"));
+    EXPECT_FALSE(run.Shown("Levels/Level10/ParkedPoliceCar")) << "the copy goes when the real car comes";
+    auto* manager = vehicle::VehicleSceneManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    vehicle::ChaseCamera* chase = manager->activePlayerCamera.Get();
+    ASSERT_NE(chase, nullptr);
+    EXPECT_EQ(chase->playerCar.Get(), police->GetComponent<vehicle::VehicleController>())
+        << "the camera follows the police car";
+    auto* jeepCtl = jeep->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(jeepCtl, nullptr);
+    EXPECT_FALSE(jeepCtl->canControl);
+    ExpectPaid(run, 9);
+    EXPECT_EQ(run.h.Errors(), 0);
 }
 
 // Every level of the table, played through by the scripted driver within its own time limit (the

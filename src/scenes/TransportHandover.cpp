@@ -1,0 +1,154 @@
+#include "scenes/TransportHandover.h"
+
+#include <string>
+
+#include "offroad/Stayable.h"
+#include "parking_taxi/PakingPointfor1stVehcile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/WheelCollider.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/vehicle/VehicleFactory.h"
+#include "scenes/Kit.h"
+#include "scenes/PlayerSelectionScene.h"
+#include "state/newpick.h"
+#include "transport/CarBreak.h"
+#include "transport/StandInCar.h"
+
+namespace velmorin {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mesh;
+using engine::Vec3;
+
+std::shared_ptr<engine::Material> Mat(const std::string& name, Color c) { return kit::Material("Transport/" + name, c); }
+
+GameObject& Empty(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f), float yaw = 0) {
+    GameObject& o = e.CreateObject(name, parent);
+    o.transform().localPosition = pos;
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    return o;
+}
+
+/// The police car's looks, for the parked copy.
+void PoliceLooks(engine::Engine& e, GameObject& parent) {
+    auto paint = kit::Material(kPoliceCarPaint, {0.10f, 0.20f, 0.55f, 1});
+    auto white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
+    auto black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
+    kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), paint, {0, 0.72f, 0}, {}, &parent);
+    kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), white, {0, 0.75f, -0.1f}, {}, &parent);
+    kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), white, {0, 1.28f, -0.3f}, {}, &parent);
+    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), Mat("Glass", {0.35f, 0.55f, 0.70f, 1}),
+              {0, 1.28f, 0.77f}, {}, &parent);
+    kit::Prop(e, "LightRed", Mesh::Box({0.5f, 0.14f, 0.3f}), Mat("Red", {0.85f, 0.12f, 0.10f, 1}), {-0.3f, 1.63f, -0.2f},
+              {}, &parent);
+    kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), Mat("Blue", {0.12f, 0.35f, 0.95f, 1}), {0.3f, 1.63f, -0.2f},
+              {}, &parent);
+    for (float z : {-1.3f, 1.3f})
+        for (float x : {-0.78f, 0.78f})
+            kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), black, {x, 0.36f, z}, {0, 0, 90}, &parent);
+}
+
+}  // namespace
+
+GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject& level, GameObject& vehicles,
+                          GameObject& policeCar, GameObject& deliveryBay) {
+    const TransportHandover& H = L.handover;
+    const std::string n = std::to_string(L.index + 1);
+    auto yellow = Mat("Yellow", {0.98f, 0.78f, 0.12f, 1});
+    auto orange = Mat("Orange", {0.95f, 0.45f, 0.10f, 1});
+    auto black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
+    auto white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
+    auto green = Mat("Green", {0.20f, 0.65f, 0.25f, 1});
+
+    // ---- the jeep
+    vehicle::CarSpec params;
+    params.name = "FirstVehicle" + n;
+    params.mass = 1250;
+    params.bodySize = {1.7f, 0.9f, 3.7f};
+    params.track = 1.5f;
+    params.wheelBase = 2.3f;
+    params.wheelRadius = 0.38f;
+    params.maxEngineTorque = 4200;
+    params.maxSpeed = 95;
+    GameObject& jeep = vehicle::CreateVehicle(e, params, H.start.position + Vec3(0, 0.05f, 0), H.start.yaw, &vehicles);
+    GameObject& model = Empty(e, "Model", &jeep);
+    kit::Prop(e, "Body", Mesh::Box({1.7f, 0.55f, 3.6f}), yellow, {0, 0.75f, 0}, {}, &model);
+    kit::Prop(e, "Bonnet", Mesh::Box({1.6f, 0.2f, 1.2f}), yellow, {0, 1.1f, 1.1f}, {}, &model);
+    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.5f, 0.05f}), Mat("Glass", {0.35f, 0.55f, 0.70f, 1}), {0, 1.45f, 0.45f},
+              {-10, 0, 0}, &model);
+    for (float z : {-0.3f, -1.2f})
+        kit::Prop(e, "Seat", Mesh::Box({1.3f, 0.5f, 0.5f}), black, {0, 1.2f, z}, {}, &model);
+    kit::Prop(e, "RollBar", Mesh::Box({1.6f, 0.08f, 0.08f}), black, {0, 2.0f, -0.8f}, {}, &model);
+    for (float x : {-0.78f, 0.78f})
+        kit::Prop(e, "RollPost", Mesh::Box({0.08f, 1.0f, 0.08f}), black, {x, 1.5f, -0.8f}, {}, &model);
+    // The airport's chequered beacon bar.
+    for (int i = 0; i < 4; ++i)
+        kit::Prop(e, "Beacon", Mesh::Box({0.36f, 0.14f, 0.22f}), i % 2 ? white : orange, {-0.54f + 0.36f * i, 2.1f, -0.8f},
+                  {}, &model);
+    if (engine::Transform* wheels = jeep.transform().Find("Wheel Models"))
+        for (GameObject* w : wheels->children())
+            kit::Prop(e, "Tyre", Mesh::Cylinder(params.wheelRadius, 0.3f, 12), black, {}, {0, 0, 90}, w);
+    GameObject& lights = Empty(e, "BrakeLights", &jeep);
+    for (float x : {-0.6f, 0.6f})
+        kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.15f, 0.05f}), Mat("Red", {0.85f, 0.12f, 0.10f, 1}), {x, 0.85f, -1.83f},
+                  {}, &lights);
+    lights.SetActive(false);
+    jeep.AddComponent<CarBreak>().breaklights = &lights;
+    jeep.AddComponent<newpick>();
+    auto& stay = jeep.AddComponent<Stayable>();
+    stay.carModel = &model;
+    stay.number = 3.f;
+    for (auto* w : jeep.GetComponentsInChildren<engine::WheelCollider>(true)) stay.WhellCol.emplace_back(w);
+
+    // ---- the police post: a forecourt beside the road, the bay and the post's hut
+    const Vec3 bay = H.bay.position;
+    const float yaw = H.bay.yaw;
+    GameObject& post = Empty(e, "PolicePost", &level, bay, yaw);
+    GameObject& court = kit::Prop(e, "Forecourt", Mesh::Box({11, 0.3f, 24}), Mat("Concrete", {0.70f, 0.70f, 0.68f, 1}),
+                                  {0, -0.11f, -6.f}, {}, &post);
+    court.AddComponent<engine::BoxCollider>(Vec3(11, 0.3f, 24));
+    court.tag = "Road";
+    for (float x : {-1.6f, 1.6f})
+        kit::Prop(e, "BayLine", Mesh::Box({0.18f, 0.02f, 5.2f}), white, {x, 0.05f, 0}, {}, &post);
+    kit::Prop(e, "BayEnd", Mesh::Box({3.4f, 0.02f, 0.18f}), white, {0, 0.05f, 2.6f}, {}, &post);
+    GameObject& hut = kit::Prop(e, "Hut", Mesh::Box({4, 3, 3.5f}), Mat("Wall", {0.90f, 0.84f, 0.70f, 1}), {-5.f, 1.5f, 3.f},
+                                {}, &post);
+    hut.AddComponent<engine::BoxCollider>(Vec3(4, 3, 3.5f));
+    kit::Prop(e, "HutRoof", Mesh::Box({4.4f, 0.3f, 3.9f}), Mat("PoliceBlue", {0.10f, 0.20f, 0.55f, 1}), {0, 1.65f, 0}, {},
+              &hut);
+    kit::Prop(e, "Sign", Mesh::Box({1.2f, 1.2f, 0.1f}), Mat("Blue", {0.12f, 0.35f, 0.95f, 1}), {0, 2.6f, 3.2f}, {}, &post);
+    kit::Prop(e, "SignPost", Mesh::Box({0.1f, 2.0f, 0.1f}), black, {0, 1.0f, 3.25f}, {}, &post);
+
+    // The bay's trigger is a thin wall at the head of the bay, so the jeep is parked when its nose
+    // reaches the end line and the snap to the parked pose is small. Its first child holds the
+    // marker over the bay and, second, the exact parked pose.
+    GameObject& trigger = Empty(e, "ParkingBay", &post, {0, 1.1f, 1.9f});
+    trigger.tag = "ParkPoint";
+    trigger.AddComponent<engine::BoxCollider>(Vec3(2.6f, 2.2f, 0.4f)).SetTrigger(true);
+    GameObject& marks = Empty(e, "Marks", &trigger, {0, -1.1f, -1.9f});
+    GameObject& arrow = Empty(e, "Arrow", &marks, {0, 3.2f, 0});
+    kit::Prop(e, "Stem", Mesh::Box({0.3f, 1.0f, 0.3f}), green, {0, 0.6f, 0}, {}, &arrow);
+    kit::Prop(e, "Head", Mesh::Box({0.9f, 0.3f, 0.9f}), green, {0, 0, 0}, {0, 45, 0}, &arrow);
+    Empty(e, "ParkedPose", &marks, {0, 0.05f, 0});
+
+    auto& park = jeep.AddComponent<PakingPointfor1stVehcile>();
+    park.parking = false;
+    park.Nextcar = &policeCar;
+    park.Next_ParkingPoint = &deliveryBay;
+    deliveryBay.SetActive(false);
+
+    // The police car waits at the start: a still copy stands in until it takes over.
+    GameObject& copy = Empty(e, "ParkedPoliceCar", &level, L.start.position + Vec3(0, 0.02f, 0), L.start.yaw);
+    PoliceLooks(e, copy);
+    copy.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.4f, 4.2f), Vec3(0, 0.9f, 0));
+    policeCar.AddComponent<StandInCar>().standIn = &copy;
+
+    jeep.SetActive(false);
+    return jeep;
+}
+
+}  // namespace velmorin

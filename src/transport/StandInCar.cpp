@@ -1,0 +1,9 @@
+#include "transport/StandInCar.h"
+
+#include "transport/TransportContacts.h"
+
+namespace velmorin {
+
+void StandInCar::OnEnable() { contacts::SetActive(standIn, false); }
+
+}  // namespace velmorin
