@@ -9,6 +9,8 @@
 #include "platform/engine/physics/WheelCollider.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/vehicle/VehicleFactory.h"
+#include "frontend/PANELOFF.h"
+#include "platform/engine/ui/Text.h"
 #include "scenes/Kit.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "state/newpick.h"
@@ -145,7 +147,18 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     GameObject& copy = Empty(e, "ParkedPoliceCar", &level, L.start.position + Vec3(0, 0.02f, 0), L.start.yaw);
     PoliceLooks(e, copy);
     copy.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.4f, 4.2f), Vec3(0, 0.9f, 0));
-    policeCar.AddComponent<StandInCar>().standIn = &copy;
+    auto& swap = policeCar.AddComponent<StandInCar>();
+    swap.standIn = &copy;
+    {
+        GameObject& canvas = kit::Canvas(e, "TakeOverMessage" + n, 12);
+        auto& box = kit::Panel(canvas, "Box", kit::Place::Anchored(kit::kTop, {0, -260}, {900, 110}), kit::look::kPanel);
+        kit::Label(box, "Text", "JEEP PARKED! NOW TAKE THE POLICE CAR", kit::Place::Stretch(10.f), 38,
+                   engine::ui::TextAnchor::MiddleCenter, kit::look::kGold);
+        box.SetActive(false);
+        auto& message = canvas.AddComponent<PANELOFF>();
+        message.message = &box;
+        swap.announce = &message;
+    }
 
     jeep.SetActive(false);
     return jeep;

@@ -4,6 +4,9 @@
 
 namespace velmorin {
 
-void StandInCar::OnEnable() { contacts::SetActive(standIn, false); }
+void StandInCar::OnEnable() {
+    contacts::SetActive(standIn, false);
+    if (PANELOFF* m = announce.Get()) m->messageshow();
+}
 
 }  // namespace velmorin

@@ -124,6 +124,10 @@ TEST(TransportPlaythrough, Level10TheJeepIsParkedThenThePoliceCarTakesOver) {
         if (parked >= 0 && tookOver < 0 && police->activeInHierarchy()) {
             tookOver = now;
             jeepLater = jeep->transform().position();
+            EXPECT_TRUE(run.Shown("TakeOverMessage10/Box")) << "the player is told to change cars";
+        }
+        if (tookOver >= 0 && now > tookOver + 2.2) {
+            EXPECT_FALSE(run.Shown("TakeOverMessage10/Box"));
         }
     };
     EXPECT_TRUE(run.PlayToSuccess(run.L().time));
