@@ -151,7 +151,7 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     swap.standIn = &copy;
     {
         GameObject& canvas = kit::Canvas(e, "TakeOverMessage" + n, 12);
-        auto& box = kit::Panel(canvas, "Box", kit::Place::Anchored(kit::kTop, {0, -260}, {900, 110}), kit::look::kPanel);
+        auto& box = kit::Panel(canvas, "Box", kit::Place::Anchored(kit::kTop, {0, -330}, {900, 110}), kit::look::kPanel);
         kit::Label(box, "Text", "JEEP PARKED! NOW TAKE THE POLICE CAR", kit::Place::Stretch(10.f), 38,
                    engine::ui::TextAnchor::MiddleCenter, kit::look::kGold);
         box.SetActive(false);

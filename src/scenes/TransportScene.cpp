@@ -498,6 +498,8 @@ TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel&
     engine::Camera& cam = SceneCamera(e, "LoadingCamera", &root, {9, 5.5f, 1.f}, L.truck.pose.position, 3);
     cam.transform().LookAt(root.transform().TransformPoint({0, 1.5f, hinge + 3}));
     t.loadingCamera = &cam.gameObject();
+    // Off until a loading starts; a level whose car only joins later must not look through it.
+    t.loadingCamera->SetActive(false);
     return t;
 }
 

@@ -107,6 +107,7 @@ TEST(TransportPlaythrough, Level10TheJeepIsParkedThenThePoliceCarTakesOver) {
     EXPECT_FALSE(police->activeInHierarchy());
     EXPECT_TRUE(run.Shown("Levels/Level10/ParkedPoliceCar")) << "a parked copy waits where the police car starts";
     EXPECT_FALSE(run.Shown("EndPoints/EndPoint10/DeliveryBay")) << "the truck's bay waits for the police car";
+    EXPECT_FALSE(run.Shown("EndPoints/EndPoint10/LoadingCamera")) << "the view is the jeep's, not the truck's";
 
     engine::GameObject* pose = run.h.FindPath("Levels/Level10/PolicePost/ParkingBay/Marks/ParkedPose");
     ASSERT_NE(pose, nullptr);
