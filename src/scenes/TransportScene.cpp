@@ -327,7 +327,20 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
     chute.SetActive(false);
     v.parachute = &chute;
 
-    GameObject& splash = Effect(e, "WaterSplashes", &car, {0, 0.3f, -2.f}, {0.8f, 0.9f, 1.f, 0.8f});
+    // The spray the tyres throw up at speed: short-lived puffs left behind the car, low on the road.
+    GameObject& splash = Effect(e, "WaterSplashes", &car, {0, 0.25f, forklift ? -1.3f : -2.2f}, {0.82f, 0.80f, 0.74f, 0.4f});
+    splash.transform().SetLocalEulerAngles({-10, 180, 0});
+    if (auto* spray = splash.GetComponent<engine::ParticleSystem>()) {
+        spray->simulationSpace = engine::ParticleSimulationSpace::World;
+        spray->startLifetime = {0.5f, 0.8f};
+        spray->startSpeed = {1.f, 2.5f};
+        spray->startSize = {0.3f, 0.55f};
+        spray->rateOverTime = 24;
+        spray->shapeAngle = 20;
+        spray->shapeRadius = 0.7f;
+        spray->endSizeFactor = 2.5f;
+        spray->endAlphaFactor = 0;
+    }
     v.splashes = &splash;
     {
         // The delivery bonus counter that pops up with the arrival effects.
