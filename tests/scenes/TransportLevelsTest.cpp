@@ -38,7 +38,7 @@ TEST(TransportLevels, TheShippedTableHasEveryLevelWithoutErrors) {
     EXPECT_GE(cutScenes, 1);
     EXPECT_GE(anims, 1);
     EXPECT_GE(handovers, 1) << "a level starts in a second vehicle";
-    // Levels grow: later levels give at least as much time and pay more.
+    // Levels grow: later levels pay more (and leave less spare time on the clock).
     for (size_t i = 1; i < table.levels.size(); ++i) EXPECT_GT(table.levels[i].reward, table.levels[i - 1].reward);
     EXPECT_TRUE(table.levels[5].hasFall);
     EXPECT_EQ(table.levels[11].opening, velmorin::TransportOpening::BrokenTruck);
