@@ -99,6 +99,52 @@ void EnemyAI::Walk(const Vec3& dir, float speed) {
     rb->SetVelocity(v);
 }
 
+bool EnemyAI::Blocked(const Vec3& dir, float range, FpsCharacter& t, engine::RaycastHit* where) const {
+    engine::RaycastHit hit;
+    // Knee height: kerbs and the ground itself pass under it, walls, crates and cars do not.
+    const Vec3 from = transform().position() + Vec3(0, 0.6f, 0);
+    if (!FirstHitExcept(from, dir, range, layerMask, &gameObject(), hit)) return false;
+    if (hit.transform()->IsChildOf(t.transform())) return false;
+    if (where) *where = hit;
+    return true;
+}
+
+Vec3 EnemyAI::SteerAround(const Vec3& to, float dist, FpsCharacter& t) {
+    const Vec3 flat = Flat(to);
+    if (glm::length(flat) < 1e-4f) return flat;
+    const Vec3 ahead = glm::normalize(flat);
+    // On a detour the way ahead must be clear for longer before it heads straight again.
+    const float range = std::min(detour_ ? 3.5f : 2.f, dist - 0.5f);
+    const double now = engine::GameTime().timeAsDouble();
+    engine::RaycastHit hit;
+    if (range < 0.3f || !Blocked(ahead, range, t, &hit)) {
+        if (detour_) detourEnded_ = now;
+        detour_ = false;
+        return ahead;
+    }
+    Vec3 n = Flat(hit.normal);
+    if (glm::length(n) < 1e-3f) return ahead;
+    n = glm::normalize(n);
+    // Along the obstacle's face, on one side chosen when the detour starts and kept until the way
+    // ahead is clear, so it does not dither in front of the middle of a wall.
+    const Vec3 along = glm::cross(n, Vec3(0, 1, 0));
+    if (!detour_) {
+        // A detour soon after the last one goes on round the same way.
+        const float lean = glm::dot(ahead, along);
+        if (now - detourEnded_ > 1.5 && std::abs(lean) > 0.05f) side_ = lean > 0 ? 1.f : -1.f;
+        detour_ = true;
+    }
+    Vec3 way = along * side_;
+    // A corner or a second obstacle along the face: try the other way round.
+    if (Blocked(way, 1.2f, t, nullptr)) {
+        side_ = -side_;
+        way = -way;
+    }
+    // Keep a little room from the face.
+    if (hit.distance < 0.9f) way += n * 0.4f;
+    return glm::normalize(way);
+}
+
 void EnemyAI::FixedUpdate() {
     if (state_ == State::Dead) return;
     const float dt = engine::GameTime().fixedDeltaTime();
@@ -130,12 +176,15 @@ void EnemyAI::FixedUpdate() {
                 state_ = State::Idle;
                 break;
             }
-            Face(to, dt);
             if (dist <= attackRange && CanSee(*t, dist)) {
+                Face(to, dt);
                 state_ = State::Shoot;
                 Walk(Vec3(0.f), 0);
             } else {
-                Walk(to, moveSpeed);
+                // Round walls, crates and cars that stand in the way, looking where it goes.
+                const Vec3 way = SteerAround(to, dist, *t);
+                Face(way, dt);
+                Walk(way, moveSpeed);
             }
             break;
         case State::Shoot: {

@@ -6,10 +6,12 @@
 // later.
 #include <cstdint>
 
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handles.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/physics/Collision.h"
 
 namespace engine {
 class GameObject;
@@ -72,6 +74,9 @@ private:
     bool CanSee(FpsCharacter& t, float dist) const;
     void Face(const engine::Vec3& dir, float dt);
     void Walk(const engine::Vec3& dir, float speed);
+    /// The way to walk toward `to`: straight when clear, else the nearest clear heading to one side.
+    engine::Vec3 SteerAround(const engine::Vec3& to, float dist, FpsCharacter& t);
+    bool Blocked(const engine::Vec3& dir, float range, FpsCharacter& t, engine::RaycastHit* where) const;
     void Shoot(FpsCharacter& t);
     void Died();
     void Remove();
@@ -83,6 +88,10 @@ private:
     float cooldown_ = 0;
     float yaw_ = 0;
     int shots_ = 0;
+    /// The side it last went round an obstacle (+1 left, -1 right), kept so it does not dither.
+    float side_ = 1;
+    bool detour_ = false;
+    double detourEnded_ = -100;
 };
 
 }  // namespace shooter

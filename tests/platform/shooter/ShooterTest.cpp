@@ -198,6 +198,21 @@ TEST(Shooter, EnemiesNoticeOnlyWhatTheyCanSeeAndChaseIntoRange) {
     EXPECT_EQ(enemy.state(), EnemyAI::State::Shoot);
 }
 
+TEST(Shooter, AChasingEnemyWalksRoundAWallInsteadOfIntoIt) {
+    // A wall straight across its way; it was alerted behind it and cannot see the character.
+    Arena a;
+    EnemyAI& enemy = a.Enemy({0.4f, 0, 14}, 180);
+    enemy.damage = 0;
+    a.Box("Wall", {0, 1, 7}, {8, 3, 0.4f});
+    enemy.Alert();
+    a.h.Seconds(1);
+    EXPECT_EQ(enemy.state(), EnemyAI::State::Chase);
+    ASSERT_TRUE(a.h.RunUntil([&] { return enemy.state() == EnemyAI::State::Shoot; }, 12))
+        << "stuck at " << enemy.transform().position().x << ", " << enemy.transform().position().z;
+    const Vec3 p = enemy.transform().position();
+    EXPECT_TRUE(p.z < 7.f || std::abs(p.x) > 4.f) << "it came out from behind the wall";
+}
+
 TEST(Shooter, CharacterWalksLooksAndJumps) {
     Arena a;
     a.player.GetComponent<shooter::FpsControls>()->SetEnabled(false);  // driven by hand here
