@@ -5,11 +5,13 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/HoldButton.h"
 #include "scenes/Kit.h"
 #include "state/CoinsManager.h"
 #include "state/Coinscounter.h"
 #include "transport/CarTransUiManager.h"
 #include "transport/CarTransUiManagerLinks.h"
+#include "transport/ForkController.h"
 
 namespace velmorin {
 
@@ -316,6 +318,36 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
         parts->renderCamera = &renderCam.gameObject();
     }
     return canvas;
+}
+
+GameObject& BuildForkButtons(GameObject& canvas, ForkController& fork) {
+    engine::Engine::BuildScope build(canvas.engine());
+    // Above the pedals on the right, clear of the steering controls and the HUD's corner buttons.
+    GameObject& group = kit::Rect(canvas, "ForkButtons", Place::Stretch());
+    struct Hold {
+        const char* name;
+        const char* caption;
+        Vec2 pos;
+        void (ForkController::*press)();
+        void (ForkController::*release)();
+    };
+    const Hold holds[] = {
+        {"LiftUp", "LIFT\nUP", {-290, 375}, &ForkController::LiftUp, &ForkController::LiftUpStop},
+        {"LiftDown", "LIFT\nDOWN", {-290, 260}, &ForkController::LiftDown, &ForkController::LiftDownStop},
+        {"Spread", "SPREAD", {-450, 375}, &ForkController::Spread, &ForkController::SpreadStop},
+        {"Squeez", "SQUEEZE", {-450, 260}, &ForkController::Squeez, &ForkController::SqueezStop},
+    };
+    for (const Hold& h : holds) {
+        GameObject& o = kit::Panel(group, h.name, Place::Anchored(kit::kBottomRight, h.pos, {150, 100}),
+                                   {0.15f, 0.15f, 0.18f, 0.7f}, "rounded:24");
+        auto& b = o.AddComponent<ui::HoldButton>();
+        // A held control is not a stop for keyboard navigation: Enter on it would press nothing.
+        b.navigable = false;
+        b.onPress.AddListener(kit::Call(fork, h.press));
+        b.onRelease.AddListener(kit::Call(fork, h.release));
+        kit::Label(o, "Text", h.caption, Place::Stretch(6.f), 28, ui::TextAnchor::MiddleCenter, look::kGold);
+    }
+    return group;
 }
 
 }  // namespace velmorin

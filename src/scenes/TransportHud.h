@@ -12,6 +12,7 @@
 namespace velmorin {
 
 class CarTransUiManager;
+class ForkController;
 class StartEffect;
 
 struct TransportHudOptions {
@@ -47,5 +48,10 @@ struct TransportHudParts {
 /// object whose chase camera follows the player's car (the HUD's `cam`); it may be null.
 engine::GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& options = {},
                                       TransportHudParts* parts = nullptr, engine::GameObject* vehicleCamera = nullptr);
+
+/// The forklift's hold buttons, "ForkButtons/LiftUp", "LiftDown", "Spread" and "Squeez", under
+/// `canvas` (the driving controls, so they show and hide with them). Each calls its press operation
+/// on `fork` when a finger goes down and the matching stop when it lifts.
+engine::GameObject& BuildForkButtons(engine::GameObject& canvas, ForkController& fork);
 
 }  // namespace velmorin

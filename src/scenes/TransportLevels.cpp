@@ -236,6 +236,48 @@ void ReadBoxes(Ctx& c, const json& obj, const char* key, std::vector<TransportBo
     }
 }
 
+// The pallet is 1.2 m square; the square must take it with room to spare.
+constexpr float kMinDropSide = 2.f;
+constexpr float kPalletHalf = 0.6f;
+
+void ReadLift(Ctx& c, const json& lift, TransportLevel& L) {
+    if (!lift.is_object()) {
+        c.Error("lift", "must be an object with pallet and drop");
+        return;
+    }
+    bool ok = ReadPose(c, lift, "pallet", "lift", L.lift.pallet, true);
+    const json* drop = Get(lift, "drop");
+    if (!drop) {
+        c.Error("lift.drop", "missing");
+        ok = false;
+    } else if (!drop->is_object()) {
+        c.Error("lift.drop", "must be an object with pos and size");
+        ok = false;
+    } else {
+        ok = ReadPointField(c, *drop, "pos", "lift.drop", L.lift.drop.position, true) && ok;
+        if (!ReadSize(c, *drop, "size", "lift.drop", L.lift.drop.size, true)) {
+            ok = false;
+        } else if (L.lift.drop.size.x < kMinDropSide || L.lift.drop.size.z < kMinDropSide) {
+            c.Error("lift.drop.size", "must be at least " + Num(kMinDropSide) + " m wide and long to take the pallet");
+            ok = false;
+        }
+    }
+    if (ok && c.ok && L.vehicle != "forklift") {
+        c.Error("lift", "needs \"vehicle\": \"forklift\" (this level has \"" + L.vehicle + "\")");
+        ok = false;
+    }
+    if (ok) {
+        // A pallet that starts in (or touching) the square would open the truck without a lift.
+        const Vec3 d = L.lift.pallet.position - L.lift.drop.position;
+        if (std::abs(d.x) < L.lift.drop.size.x * 0.5f + kPalletHalf &&
+            std::abs(d.z) < L.lift.drop.size.z * 0.5f + kPalletHalf) {
+            c.Error("lift.pallet", "stands in the drop square; it must start outside it");
+            ok = false;
+        }
+    }
+    L.hasLift = ok;
+}
+
 void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
     ReadText(c, j, "name", "", L.name, false);
     ReadText(c, j, "vehicle", "", L.vehicle, true, {"police", "forklift"});
@@ -402,6 +444,8 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             L.hasFall = ok;
         }
     }
+
+    if (const json* lift = Get(j, "lift")) ReadLift(c, *lift, L);
 
     if (!L.route.empty() && c.ok) {
         const Vec3 end = L.route.back(), truck = L.truck.pose.position;

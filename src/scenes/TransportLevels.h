@@ -1,7 +1,8 @@
 #pragma once
 // The car transport level table (data/levels/transport.json): one entry per level index with the
 // vehicle, time limit, reward, enemies, roads, hills, water and fail zones, the start pose, the
-// pickups, the props, the driving route, the on-foot parts, the truck and the opening.
+// pickups, the props, the driving route, the on-foot parts, the truck, the opening and, for a
+// forklift, the pallet to carry.
 //
 // Loading never throws and never stops the game: every problem is logged as
 // "<file>: level <index>: <field>: <problem>", the broken level is replaced by a plain fallback
@@ -82,6 +83,15 @@ struct TransportFall {
     TransportPose land;
 };
 
+/// The forklift's lift task: the cargo pallet to pick up and the square to set it down in. The
+/// truck's loading zone opens once the pallet rests in the square.
+struct TransportLift {
+    /// Where the pallet stands; its fork pockets open along `yaw`.
+    TransportPose pallet;
+    /// The square on the ground: `position` is the middle of its floor, `size` the volume above it.
+    TransportBox drop;
+};
+
 /// The car carrier: `pose` is the loading point in front of its ramp, facing up the ramp.
 struct TransportTruck {
     TransportPose pose;
@@ -126,6 +136,9 @@ struct TransportLevel {
     float animTime = 6;
     bool hasFall = false;
     TransportFall fall;
+    /// Forklift levels only: pick up a pallet and set it down before the truck opens.
+    bool hasLift = false;
+    TransportLift lift;
 
     /// False for a fallback level that stands in for a broken entry.
     bool fromTable = true;

@@ -43,6 +43,7 @@
 #include "scenes/Kit.h"
 #include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
+#include "scenes/TransportForklift.h"
 #include "scenes/TransportLevels.h"
 #include "state/Constants.h"
 #include "state/newpick.h"
@@ -69,6 +70,7 @@
 #include "transport/PlayRayCast.h"
 #include "transport/PoliceWelcomeTrigger.h"
 #include "transport/TimeController.h"
+#include "transport/TransportContacts.h"
 #include "transport/TruckLoading.h"
 #include "transport/WaterParticles.h"
 #include "transport/camrotate1.h"
@@ -81,6 +83,7 @@
 #include "transport/Big_Truck_Manager1.h"
 #include "transport/EdgeClimbTriggerActivate.h"
 #include "transport/LifterLevel.h"
+#include "transport/PalletDropZone.h"
 
 namespace velmorin {
 
@@ -252,55 +255,29 @@ void WheelModels(engine::Engine& e, const Palette& p, GameObject& car, float rad
 /// The police car of a level, or the forklift.
 VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
     const bool forklift = L.vehicle == "forklift";
-    vehicle::CarSpec params;
-    params.name = "Vehicle" + std::to_string(L.index + 1);
+    const std::string name = "Vehicle" + std::to_string(L.index + 1);
+    const Vec3 at = L.start.position + Vec3(0, 0.05f, 0);
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
     if (forklift) {
-        params.mass = 1600;
-        params.bodySize = {1.3f, 1.1f, 2.4f};
-        params.track = 1.1f;
-        params.wheelBase = 1.5f;
-        params.wheelRadius = 0.32f;
-        params.maxEngineTorque = 5000;
-        params.maxSpeed = 28;
-        params.drive = vehicle::VehicleController::Drive::Front;
+        const ForkliftParts rig = BuildForklift(e, name, at, L.start.yaw, &parent);
+        root = rig.root;
+        body = rig.model;
+    } else {
+        vehicle::CarSpec params;
+        params.name = name;
+        root = &vehicle::CreateVehicle(e, params, at, L.start.yaw, &parent);
     }
-    GameObject& car = vehicle::CreateVehicle(e, params, L.start.position + Vec3(0, 0.05f, 0), L.start.yaw, &parent);
+    GameObject& car = *root;
     VehicleParts v;
     v.root = &car;
     // Level 4's officers greet the car when it rolls past them.
     if (L.index == 4)
-        if (engine::Transform* body = car.transform().Find("Body")) body->gameObject().tag = "PoliceMan";
+        if (engine::Transform* chassis = car.transform().Find("Body")) chassis->gameObject().tag = "PoliceMan";
 
-    GameObject& model = Empty(e, "Model", &car);
-    v.model = &model;
-    if (forklift) {
-        kit::Prop(e, "Chassis", Mesh::Box({1.3f, 0.8f, 2.3f}), p.yellow, {0, 0.75f, 0}, {}, &model);
-        kit::Prop(e, "Counterweight", Mesh::Box({1.3f, 0.6f, 0.5f}), p.black, {0, 0.8f, -1.1f}, {}, &model);
-        kit::Prop(e, "Seat", Mesh::Box({0.6f, 0.5f, 0.6f}), p.black, {0, 1.4f, -0.3f}, {}, &model);
-        kit::Prop(e, "Roof", Mesh::Box({1.2f, 0.08f, 1.4f}), p.yellow, {0, 2.3f, -0.2f}, {}, &model);
-        for (float x : {-0.55f, 0.55f})
-            for (float z : {-0.8f, 0.4f})
-                kit::Prop(e, "Post", Mesh::Box({0.08f, 1.1f, 0.08f}), p.black, {x, 1.8f, z}, {}, &model);
-        // The lifting gear at the front: outer mast, inner mast, carriage and two arms.
-        kit::Prop(e, "OuterMast", Mesh::Box({1.0f, 2.2f, 0.12f}), p.steel, {0, 1.4f, 1.3f}, {}, &model);
-        GameObject& mast = kit::Prop(e, "Mast", Mesh::Box({0.8f, 2.0f, 0.1f}), p.steel, {0, 1.3f, 1.42f}, {}, &car);
-        GameObject& fork = kit::Prop(e, "Fork", Mesh::Box({1.0f, 0.5f, 0.08f}), p.black, {0, 0.35f, 1.52f}, {}, &car);
-        GameObject& arms = Empty(e, "Arms", &fork, {0, -0.2f, 0.6f}, 90);
-        GameObject& left = kit::Prop(e, "ForkLeft", Mesh::Box({1.2f, 0.06f, 0.14f}), p.steel, {0, 0, 0.3f}, {}, &arms);
-        GameObject& right = kit::Prop(e, "ForkRight", Mesh::Box({1.2f, 0.06f, 0.14f}), p.steel, {0, 0, -0.3f}, {}, &arms);
-        auto& fc = car.AddComponent<ForkController>();
-        fc.fork = &fork;
-        fc.mast = &mast;
-        fc.forkLeft = &left;
-        fc.forkRight = &right;
-        fc.speedTranslate = 0.8f;
-        fc.minY = {0, 0.35f, 1.52f};
-        fc.maxY = {0, 2.6f, 1.52f};
-        fc.minYmast = {0, 1.3f, 1.42f};
-        fc.maxYmast = {0, 2.1f, 1.42f};
-        fc.maxX = {0, 0, 0.42f};
-        fc.minX = {0, 0, 0.22f};
-    } else {
+    if (!forklift) {
+        GameObject& model = Empty(e, "Model", &car);
+        body = &model;
         kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.carPaint, {0, 0.72f, 0}, {}, &model);
         kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), p.white, {0, 0.75f, -0.1f}, {}, &model);
         kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -0.3f}, {}, &model);
@@ -309,6 +286,8 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
         kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), p.blue, {0.3f, 1.63f, -0.2f}, {}, &model);
         kit::Prop(e, "Bumper", Mesh::Box({1.84f, 0.22f, 0.15f}), p.black, {0, 0.5f, 2.1f}, {}, &model);
     }
+    GameObject& model = *body;
+    v.model = &model;
     WheelModels(e, p, car, forklift ? 0.32f : 0.36f);
 
     GameObject& lights = Empty(e, "BrakeLights", &car);
@@ -441,6 +420,8 @@ struct TruckParts {
     GameObject* ramp = nullptr;
     GameObject* loadingCamera = nullptr;
     GameObject* deliveryBay = nullptr;
+    /// The loading zone with its marks.
+    GameObject* loadingArea = nullptr;
     Vec3 loweredRamp{0.f};
 };
 
@@ -460,10 +441,13 @@ TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel&
     const float deckLen = 14.f;
     const float deckMid = hinge + deckLen * 0.5f;
 
-    Trigger(e, "LoadingZone", &root, {7, 3, 6}, {0, 1.5f, -0.5f}, 0, "loading");
+    // The loading zone and its marks in one group, so a level can keep the truck shut for a while.
+    GameObject& area = Empty(e, "LoadingArea", &root);
+    t.loadingArea = &area;
+    Trigger(e, "LoadingZone", &area, {7, 3, 6}, {0, 1.5f, -0.5f}, 0, "loading");
     // Arrows on the ground lead the driver into the zone.
-    kit::Prop(e, "ZoneMark", Mesh::Box({6.5f, 0.03f, 5.5f}), p.yellow, {0, 0.04f, -0.5f}, {}, &root);
-    kit::Prop(e, "ZoneInner", Mesh::Box({5.5f, 0.04f, 4.5f}), p.asphalt, {0, 0.05f, -0.5f}, {}, &root);
+    kit::Prop(e, "ZoneMark", Mesh::Box({6.5f, 0.03f, 5.5f}), p.yellow, {0, 0.04f, -0.5f}, {}, &area);
+    kit::Prop(e, "ZoneInner", Mesh::Box({5.5f, 0.04f, 4.5f}), p.asphalt, {0, 0.05f, -0.5f}, {}, &area);
 
     GameObject& truck = Empty(e, "Truck", &root);
     Block(e, "Deck", &truck, {4.2f, 0.3f, deckLen}, p.steel, {0, kDeckHeight - 0.15f, deckMid});
@@ -599,17 +583,17 @@ void BuildProp(engine::Engine& e, const Palette& p, LevelBuild& b, const Transpo
     } else if (t == "container") {
         const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
         Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
-    } else if (t == "crate" || t == "pallet") {
-        const bool pallet = t == "pallet";
-        GameObject& c = Empty(e, pallet ? "Pallet" : "Crate", lv, at + Vec3(0, pallet ? 0.7f : 0.61f, 0), pr.yaw);
-        c.AddComponent<engine::Rigidbody>(pallet ? 120.f : 60.f);
-        kit::Prop(e, "Box", Mesh::Box(pallet ? Vec3(1.8f, 1.2f, 1.8f) : Vec3(1.2f)), p.wood, {}, {}, &c);
-        if (pallet) kit::Prop(e, "Base", Mesh::Box({1.9f, 0.18f, 1.9f}), p.trunk, {0, -0.6f, 0}, {}, &c);
-        c.AddComponent<engine::BoxCollider>(pallet ? Vec3(1.9f, 1.38f, 1.9f) : Vec3(1.2f),
-                                            pallet ? Vec3(0, -0.1f, 0) : Vec3(0.f));
+    } else if (t == "crate") {
+        GameObject& c = Empty(e, "Crate", lv, at + Vec3(0, 0.61f, 0), pr.yaw);
+        c.AddComponent<engine::Rigidbody>(60.f);
+        kit::Prop(e, "Box", Mesh::Box(Vec3(1.2f)), p.wood, {}, {}, &c);
+        c.AddComponent<engine::BoxCollider>(Vec3(1.2f));
         GameObject& sensor = Empty(e, "Sensor", &c);
         sensor.AddComponent<engine::BoxCollider>(Vec3(2.6f, 1.6f, 2.6f)).SetTrigger(true);
         c.AddComponent<CrateTrigger>();
+    } else if (t == "pallet") {
+        // A loaded pallet the forklift can lift; it stands still until something moves it.
+        BuildPallet(e, lv, at, pr.yaw);
     } else if (t == "boat") {
         GameObject& boat = Empty(e, "Boat", lv, at + Vec3(0, 0.3f, 0), pr.yaw);
         auto& rb = boat.AddComponent<engine::Rigidbody>(900.f);
@@ -694,6 +678,50 @@ void BuildProp(engine::Engine& e, const Palette& p, LevelBuild& b, const Transpo
         Block(e, "Wing", &pl, {28, 0.4f, 5}, m, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
         kit::Prop(e, "Fin", Mesh::Box({0.4f, 5, 3}), wreck ? p.burnt : p.blue, {0, 6, -11}, {}, &pl);
     }
+}
+
+// ---- the forklift's lift task
+
+/// A spinning arrow that hangs over what the player has to go to.
+GameObject& Marker(engine::Engine& e, std::shared_ptr<engine::Material> m, const std::string& name, GameObject* parent,
+                   Vec3 pos) {
+    GameObject& marker = Empty(e, name, parent, pos);
+    GameObject& spin = Empty(e, "Arrow", &marker);
+    kit::Prop(e, "Shaft", Mesh::Box({0.16f, 0.7f, 0.16f}), m, {0, 0.55f, 0}, {}, &spin);
+    kit::Prop(e, "Head", Mesh::Box({0.46f, 0.46f, 0.3f}), m, {0, 0, 0}, {0, 0, 45}, &spin);
+    auto& rot = marker.AddComponent<FanRotator>();
+    rot.fans.emplace_back(&spin);
+    rot.y_rot = 2;
+    return marker;
+}
+
+/// The cargo pallet, the square it goes to, and the hand-over: the truck's loading zone stays shut
+/// until the pallet is down in the square.
+void BuildLift(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& level, TruckParts& truck) {
+    GameObject& cargo = BuildPallet(e, &level, L.lift.pallet.position, L.lift.pallet.yaw, "CargoPallet");
+    GameObject& palletMarker = Marker(e, p.orange, "PalletMarker", &cargo, {0, 2.4f, 0});
+
+    const Vec3 size = L.lift.drop.size;
+    GameObject& square = Trigger(e, "DropSquare", &level, size, L.lift.drop.position + Vec3(0, size.y * 0.5f, 0));
+    const float floor = -size.y * 0.5f + 0.035f;
+    for (float side : {-1.f, 1.f}) {
+        kit::Prop(e, "Line", Mesh::Box({size.x, 0.02f, 0.2f}), p.yellow, {0, floor, side * (size.z * 0.5f - 0.1f)}, {},
+                  &square);
+        kit::Prop(e, "Line", Mesh::Box({0.2f, 0.02f, size.z}), p.yellow, {side * (size.x * 0.5f - 0.1f), floor, 0}, {},
+                  &square);
+    }
+    GameObject& squareMarker = Marker(e, p.orange, "SquareMarker", &square, {0, floor + 2.6f, 0});
+
+    GameObject* area = truck.loadingArea;
+    if (area) {
+        Marker(e, p.green, "LoadingMarker", area, {0, 3.2f, -0.5f});
+        area->SetActive(false);
+    }
+    GameObject& task = Empty(e, "LiftTask", &level);
+    task.AddComponent<LifterLevel>().EnableObject = area;
+    auto& zone = square.AddComponent<PalletDropZone>();
+    zone.LiftTask = &task;
+    zone.Markers = {&palletMarker, &squareMarker};
 }
 
 // ---- shared scenery
@@ -826,6 +854,12 @@ void BuildTransportScene(engine::Engine& e) {
     chase.distance = 7.5f;
     chase.height = 2.8f;
     chase.pitchAngle = 10.f;
+    if (current.vehicle == "forklift") {
+        // Higher and steeper behind a forklift: the arms and the load show through its mast.
+        chase.distance = 7.f;
+        chase.height = 4.5f;
+        chase.pitchAngle = 20.f;
+    }
     manager.activePlayerCamera = &chase;
     carCamera.AddComponent<engine::AudioListener>();
     GameObject& inner = Empty(e, "InnerCamera", &carCamera, {0, 0, 0});
@@ -1111,12 +1145,7 @@ void BuildTransportScene(engine::Engine& e) {
             l5.Car = v.root;
             // The fight starts where the car lands, so the driver steps out at once.
         }
-        if (L.vehicle == "forklift") {
-            GameObject& sign = kit::Prop(e, "DeliveredSign", Mesh::Box({6, 2, 0.3f}), p.green,
-                                         {0, 5.5f, kRampFoot + 22.f}, {}, truck.root);
-            sign.SetActive(false);
-            level.AddComponent<LifterLevel>().EnableObject = &sign;
-        }
+        if (L.hasLift) BuildLift(e, p, L, level, truck);
         (void)firstMarker;
         level.SetActive(false);
 
@@ -1127,6 +1156,11 @@ void BuildTransportScene(engine::Engine& e) {
         controller.Enemies.push_back(L.enemies);
         timer.timeToCompleteLevels.push_back(L.time);
     }
+
+    // The forklift's lift and spread buttons sit with the driving controls.
+    if (current.vehicle == "forklift")
+        if (GameObject* lift = contacts::At(controller.vehicles, selected))
+            if (auto* forks = lift->GetComponent<ForkController>()) BuildForkButtons(controls, *forks);
 
     // The driver walks to the car while the opening plays.
     GameObject& driver = Figure(e, p, "Driver", &world, boarding.position + Vec3(-3, 0, -2), 90, p.police);

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "harness/UiDriver.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/Input.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Weapon.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "scenes/TransportForklift.h"
 #include "scenes/TransportScene.h"
+#include "transport/ForkController.h"
 
 namespace velmorin::testing {
 
@@ -39,6 +43,30 @@ std::string Clock(harness::Harness& h) { return " @" + std::to_string(int(h.engi
 
 std::string Where(const Vec3& p) {
     return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
+}
+
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+const char* StepName(LiftStep s) {
+    switch (s) {
+        case LiftStep::None: return "none";
+        case LiftStep::Approach: return "approach";
+        case LiftStep::SlideIn: return "slide in";
+        case LiftStep::Lift: return "lift";
+        case LiftStep::Carry: return "carry";
+        case LiftStep::SetDown: return "set down";
+        case LiftStep::BackOff: return "back off";
+        case LiftStep::Done: return "done";
+    }
+    return "?";
+}
+
+// One finger per fork button, apart from the mouse's.
+int FingerFor(const std::string& button) {
+    static const char* const names[] = {"LiftUp", "LiftDown", "Spread", "Squeez"};
+    for (int i = 0; i < 4; ++i)
+        if (button == names[i]) return 21 + i;
+    return 29;
 }
 }  // namespace
 
@@ -97,7 +125,7 @@ bool TransportRun::PassIntro() {
     return false;
 }
 
-bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh) {
+bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh, bool gentle) {
     engine::GameObject* car = Driven();
     auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
     if (!ctl || !car->activeInHierarchy()) return false;
@@ -111,6 +139,10 @@ bool TransportRun::DriveToward(const Vec3& target, float cruiseKmh) {
     ctl->throttleInput = speed < want ? (std::abs(err) > 60.f ? 0.5f : 1.f) : 0.f;
     ctl->brakeInput = speed > want + 6.f ? 0.6f : 0.f;
     ctl->handbrakeInput = 0;
+    if (gentle) {
+        ctl->throttleInput = std::clamp((want - speed) / 6.f, 0.f, 0.6f);
+        ctl->brakeInput = std::clamp((speed - want - 2.f) / 8.f, 0.f, 0.4f);
+    }
     return true;
 }
 
@@ -193,6 +225,155 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
     return false;
 }
 
+size_t TransportRun::NearestSegment(const Vec3& p) const {
+    const auto& route = L().route;
+    size_t next = 1;
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const Vec3 a = route[i], b = route[i + 1];
+        const Vec3 ab = b - a;
+        const float s = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+        const float d = glm::length(a + ab * s - p);
+        if (d < best) best = d, next = i + 1;
+    }
+    return next;
+}
+
+engine::GameObject* TransportRun::CargoPallet() const {
+    return h.FindPath("Levels/Level" + std::to_string(level + 1) + "/CargoPallet");
+}
+
+bool TransportRun::HoldFork(const std::string& name) {
+    if (fingers_.count(name)) return true;
+    const std::string path = "CarController/ForkButtons/" + name;
+    if (!Shown(path.c_str())) return false;
+    const int finger = FingerFor(name);
+    h.engine().GetSystem<engine::Input>().QueueTouchBegin(finger, harness::ScreenCenter(h, path));
+    fingers_[name] = finger;
+    return true;
+}
+
+void TransportRun::LetGoFork(const std::string& name) {
+    auto it = fingers_.find(name);
+    if (it == fingers_.end()) return;
+    h.engine().GetSystem<engine::Input>().QueueTouchEnd(it->second,
+                                                        harness::ScreenCenter(h, "CarController/ForkButtons/" + name));
+    fingers_.erase(it);
+}
+
+::testing::AssertionResult TransportRun::LiftFrame() {
+    engine::GameObject* car = Vehicle();
+    auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
+    auto* fc = car ? car->GetComponent<ForkController>() : nullptr;
+    engine::GameObject* cargo = CargoPallet();
+    engine::GameObject* carriage = fc ? fc->fork.Get() : nullptr;
+    if (!ctl || !carriage || !cargo) return ::testing::AssertionFailure() << "no forklift or no cargo pallet to lift";
+    const float forks = carriage->transform().localPosition.y;
+    const bool down = forks <= fc->minY.y + 1e-3f;
+    const TransportPose& spot = L().lift.pallet;
+    const Vec3 dir(std::sin(spot.yaw * engine::kDeg2Rad), 0, std::cos(spot.yaw * engine::kDeg2Rad));
+    const Vec3 p = car->transform().position();
+    const auto stand = [&] {
+        ctl->throttleInput = ctl->brakeInput = ctl->steerInput = 0;
+        ctl->handbrakeInput = 1;
+    };
+    const auto go = [&](LiftStep s) {
+        engine::Log(std::string("driver: lift ") + StepName(s) + Clock(h) + " forklift " + Where(p) + " pallet " +
+                    Where(cargo->transform().position()));
+        liftStep = s;
+        stepTime_ = 0;
+        stepStart_ = p;
+    };
+    stepTime_ += kFrame;
+    if (stepTime_ > 60)
+        return ::testing::AssertionFailure() << "the lift is stuck at '" << StepName(liftStep) << "': forklift at "
+                                             << Where(p) << ", pallet at " << Where(cargo->transform().position())
+                                             << Clock(h) << LastLines(h);
+    // The driver works the forks through their on-screen buttons only.
+    std::string missing;
+    const auto press = [&](const char* button) {
+        if (!HoldFork(button)) missing = button;
+    };
+    switch (liftStep) {
+        case LiftStep::None:
+        case LiftStep::Done: break;
+        case LiftStep::Approach: {
+            // Arms down on the way, so they go in under the deck.
+            if (!down) press("LiftDown");
+            else LetGoFork("LiftDown");
+            const Vec3 lineUp = spot.position - dir * 7.f;
+            if (Flat(p, lineUp) < 1.5f) go(LiftStep::SlideIn);
+            else DriveToward(lineUp, 12.f, true);
+            break;
+        }
+        case LiftStep::SlideIn: {
+            if (!down) {
+                press("LiftDown");
+                stand();
+                break;
+            }
+            LetGoFork("LiftDown");
+            // In until the pallet's back edge is a few cm off the carriage, aiming along its pockets.
+            const float stop = -(forklift::kCarriageZ + pallet::kSide * 0.5f + 0.05f);
+            if (glm::dot(p - spot.position, dir) >= stop) {
+                stand();
+                go(LiftStep::Lift);
+            } else {
+                DriveToward(spot.position + dir * 4.f, 4.f, true);
+            }
+            break;
+        }
+        case LiftStep::Lift:
+            stand();
+            if (forks < fc->minY.y + 0.35f) {
+                press("LiftUp");
+            } else {
+                LetGoFork("LiftUp");
+                if (stepTime_ > 1.0) {
+                    carryNext_ = NearestSegment(p);
+                    go(LiftStep::Carry);
+                }
+            }
+            break;
+        case LiftStep::Carry: {
+            const Vec3 drop = L().lift.drop.position;
+            const float left = Flat(cargo->transform().position(), drop);
+            if (left < 0.35f) {
+                stand();
+                go(LiftStep::SetDown);
+            } else if (left < 22.f) {
+                // Head for the square; the pallet out in front gets there first.
+                DriveToward(drop, left < 8.f ? 4.f : 10.f, true);
+            } else {
+                const auto& route = L().route;
+                if (carryNext_ + 1 < route.size() && (Flat(p, route[carryNext_]) < 8.f)) ++carryNext_;
+                DriveToward(route[std::min(carryNext_, route.size() - 1)], 15.f, true);
+            }
+            break;
+        }
+        case LiftStep::SetDown:
+            stand();
+            if (!down) {
+                press("LiftDown");
+            } else {
+                LetGoFork("LiftDown");
+                if (stepTime_ > 1.2) go(LiftStep::BackOff);
+            }
+            break;
+        case LiftStep::BackOff:
+            // The brake pedal reverses from a standstill: straight back until the arms are out.
+            ctl->throttleInput = ctl->steerInput = ctl->handbrakeInput = 0;
+            ctl->brakeInput = 1;
+            if (Flat(p, stepStart_) > 3.f) {
+                stand();
+                go(LiftStep::Done);
+            }
+            break;
+    }
+    if (!missing.empty()) return ::testing::AssertionFailure() << "the fork button " << missing << " is not on screen";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) {
     if (!PassIntro()) return ::testing::AssertionFailure() << "the intro never let the player drive";
     if (L().hasHandover && !ParkFirstVehicle(120)) {
@@ -204,6 +385,8 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
     const auto& route = L().route;
     size_t next = 1;
     size_t onFootDone = 0;
+    // A forklift with a pallet to move does that first; the truck opens only afterwards.
+    if (L().hasLift && L().vehicle == "forklift") liftStep = LiftStep::Approach;
     for (double t = 0; t < maxSeconds; t += kFrame) {
         if (onStep) onStep();
         if (Shown("TransportHud/CompletePanel")) return ::testing::AssertionSuccess();
@@ -226,20 +409,17 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
             ++onFootDone;
             engine::Log("driver: back in the car" + Clock(h) + " car " + (car ? Where(car->transform().position()) : "-") + " next " + std::to_string(next));
             // The car was put back on the road: carry on from the segment it stands on.
-            if (car && car->activeInHierarchy()) {
-                const Vec3 p = car->transform().position();
-                float best = 1e9f;
-                for (size_t i = 0; i + 1 < route.size(); ++i) {
-                    const Vec3 a = route[i], b = route[i + 1];
-                    const Vec3 ab = b - a;
-                    const float s = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
-                    const float d = glm::length(a + ab * s - p);
-                    if (d < best) best = d, next = i + 1;
-                }
-            }
+            if (car && car->activeInHierarchy()) next = NearestSegment(car->transform().position());
             continue;
         }
         const bool driving = Shown("CarController") && car && car->activeInHierarchy();
+        if (driving && liftStep != LiftStep::None && liftStep != LiftStep::Done) {
+            if (::testing::AssertionResult r = LiftFrame(); !r) return r;
+            // The pallet is down: on along the route from where the forklift stands.
+            if (liftStep == LiftStep::Done) next = NearestSegment(car->transform().position());
+            h.Frame();
+            continue;
+        }
         if (driving && next < route.size()) {
             const Vec3 p = car->transform().position();
             const Vec3 target = route[next];

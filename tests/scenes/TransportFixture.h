@@ -1,10 +1,12 @@
 #pragma once
 // The real transport scene in a fresh harness, started on a chosen level, with a scripted driver
 // that plays it the way a player would: the intro's buttons, the vehicle's pedals and steering
-// toward the next route point, and the on-foot gun aimed at each enemy.
+// toward the next route point, the on-foot gun aimed at each enemy and, on a forklift level with a
+// pallet to move, the fork buttons held with a finger.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "harness/Harness.h"
@@ -14,12 +16,17 @@
 
 namespace velmorin::testing {
 
+/// Where the driver is in a forklift level's lift, in order.
+enum class LiftStep { None, Approach, SlideIn, Lift, Carry, SetDown, BackOff, Done };
+
 struct TransportRun {
     harness::Harness h;
     TransportTable table = LoadTransportLevels();
     int level = 0;
     /// Called once per step of the scripted play (tools use it to take pictures along the way).
     std::function<void()> onStep;
+    /// The lift's progress on a forklift level (None on other levels).
+    LiftStep liftStep = LiftStep::None;
 
     /// Stores the level (and a clean progress state) and loads the scene.
     explicit TransportRun(int levelIndex, int unlocked = -1);
@@ -38,15 +45,32 @@ struct TransportRun {
     /// Closes the all-enemies-down message when it shows; true when it did.
     bool DismissMessage();
     /// One frame of steering and pedals toward `target`; false when there is no car to drive.
-    bool DriveToward(const engine::Vec3& target, float cruiseKmh);
+    /// `gentle` eases on and off the pedals, as a driver with a load on the forks does.
+    bool DriveToward(const engine::Vec3& target, float cruiseKmh, bool gentle = false);
     /// Shoots every live enemy of the on-foot part with the character's own gun.
     bool ClearOnFoot(double maxSeconds);
     /// Drives the jeep of a two-vehicle level into its bay; true once the police car has taken over.
     bool ParkFirstVehicle(double maxSeconds);
     /// Walks the on-foot character to `point`.
     bool WalkTo(const engine::Vec3& point, double maxSeconds);
+    /// The level's cargo pallet, or null.
+    engine::GameObject* CargoPallet() const;
+    /// Puts a finger on the forklift's on-screen button `name` ("LiftUp", "LiftDown", "Spread",
+    /// "Squeez") and keeps it there until LetGoFork; false when the button is not there to press.
+    bool HoldFork(const std::string& name);
+    void LetGoFork(const std::string& name);
+    /// One frame of the lift: forks, pedals and steering for the current step; advances liftStep.
+    ::testing::AssertionResult LiftFrame();
     /// Plays the level to the success panel; records failures with context.
     ::testing::AssertionResult PlayToSuccess(double maxSeconds);
+
+private:
+    /// Index of the route point that ends the route segment nearest to `p`.
+    size_t NearestSegment(const engine::Vec3& p) const;
+    std::map<std::string, int> fingers_;
+    size_t carryNext_ = 1;
+    double stepTime_ = 0;
+    engine::Vec3 stepStart_{0.f};
 };
 
 }  // namespace velmorin::testing

@@ -41,6 +41,7 @@ TEST(TransportLevels, TheShippedTableHasEveryLevelWithoutErrors) {
     // Levels grow: later levels pay more (and leave less spare time on the clock).
     for (size_t i = 1; i < table.levels.size(); ++i) EXPECT_GT(table.levels[i].reward, table.levels[i - 1].reward);
     EXPECT_TRUE(table.levels[5].hasFall);
+    EXPECT_TRUE(table.levels[8].hasLift) << "the forklift level moves a pallet";
     EXPECT_EQ(table.levels[11].opening, velmorin::TransportOpening::BrokenTruck);
 }
 
@@ -99,6 +100,19 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
          "t.json: level 19: handover: the forklift levels have one vehicle only"},
         {20, Level(20, R"(, "handover": {"start": {"pos": [0, -60]}, "route": [[0, -60], [-9, -8]]})"),
          "t.json: level 20: handover.bay: missing"},
+        // The forklift's pallet and the square it goes to.
+        {18, Level(18, R"(, "vehicle": "forklift", "lift": "pallet")"),
+         "t.json: level 18: lift: must be an object with pallet and drop"},
+        {19, Level(19, R"(, "vehicle": "forklift", "lift": {"drop": {"pos": [5, 50], "size": [4, 2, 4]}})"),
+         "t.json: level 19: lift.pallet: missing"},
+        {20, Level(20, R"(, "vehicle": "forklift", "lift": {"pallet": {"pos": [0, 20]}, "drop": [5, 50]})"),
+         "t.json: level 20: lift.drop: must be an object with pos and size"},
+        {0, Level(0, R"(, "vehicle": "forklift", "lift": {"pallet": {"pos": [0, 20]}, "drop": {"pos": [5, 50], "size": [1.5, 2, 4]}})"),
+         "t.json: level 0: lift.drop.size: must be at least 2 m wide and long to take the pallet"},
+        {1, Level(1, R"(, "lift": {"pallet": {"pos": [0, 20]}, "drop": {"pos": [5, 50], "size": [4, 2, 4]}})"),
+         "t.json: level 1: lift: needs \"vehicle\": \"forklift\" (this level has \"police\")"},
+        {2, Level(2, R"(, "vehicle": "forklift", "lift": {"pallet": {"pos": [6, 52], "yaw": 30}, "drop": {"pos": [5, 50], "size": [4, 2, 4]}})"),
+         "t.json: level 2: lift.pallet: stands in the drop square; it must start outside it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "harness/Harness.h"
 #include "ads/MediationHandler.h"
 #include "platform/engine/render/Material.h"
@@ -10,6 +13,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "transport/ForkController.h"
+#include "transport/PalletDropZone.h"
+#include "scenes/TransportForklift.h"
 #include "scenes/TransportFixture.h"
 #include "transport/CarTransGameController.h"
 #include "transport/CarTransUiManager.h"
@@ -77,23 +82,111 @@ TEST(TransportPlaythrough, Level11CutSceneOpeningThenTheLongPerimeterRoad) {
 }
 
 TEST(TransportPlaythrough, Level9ForkliftLiftsItsForksAndDrivesIntoTheTruck) {
+    using velmorin::testing::LiftStep;
     TransportRun run(8, 3);
     ASSERT_EQ(run.L().vehicle, "forklift");
+    ASSERT_TRUE(run.L().hasLift);
+    engine::GameObject* pallet = run.CargoPallet();
+    engine::GameObject* loading = run.h.FindPath("EndPoints/EndPoint9/LoadingArea");
+    auto* square = run.h.engine().FindObjectOfType<velmorin::PalletDropZone>();
     auto* fork = run.Vehicle()->GetComponent<velmorin::ForkController>();
-    ASSERT_NE(fork, nullptr);
-    ASSERT_TRUE(run.PassIntro());
-    // Raise the forks clear of the pallets with the on-screen button, then drive.
-    const float low = fork->fork->transform().localPosition.y;
-    fork->LiftUp();
-    run.h.Seconds(1.5);
-    fork->LiftUpStop();
-    EXPECT_GT(fork->fork->transform().localPosition.y, low + 1.f);
-    EXPECT_TRUE(run.PlayToSuccess(360));
+    ASSERT_TRUE(pallet && loading && square && fork);
+    EXPECT_EQ(pallet->tag, "pallet");
+    EXPECT_TRUE(run.Shown("CarController/ForkButtons/LiftUp")) << "the forklift has its lift buttons";
+
+    // Watch the play: the pallet's underside while it is carried, when the truck opens, and how
+    // close the arms' undersides come to the ground while the player drives.
+    float lowestCarried = 1e9f, lowestArm = 1e9f;
+    int carriedFrames = 0;
+    bool openBeforeTheDrop = false, openAfterTheDrop = false;
+    run.onStep = [&] {
+        const bool open = loading->activeInHierarchy();
+        if (run.Shown("CarController"))
+            for (engine::GameObject* arm : {fork->forkLeft.Get(), fork->forkRight.Get()})
+                for (float end : {-0.5f, 0.5f})
+                    lowestArm = std::min(lowestArm, arm->transform().TransformPoint({end * velmorin::forklift::kArmLength,
+                                                                                      -velmorin::forklift::kArmThickness / 2, 0}).y);
+        if (run.liftStep == LiftStep::Carry) {
+            lowestCarried = std::min(lowestCarried, pallet->transform().position().y);
+            ++carriedFrames;
+        }
+        if (square->delivered) openAfterTheDrop = openAfterTheDrop || open;
+        else openBeforeTheDrop = openBeforeTheDrop || open;
+    };
+    EXPECT_TRUE(run.PlayToSuccess(run.L().time));
+    EXPECT_EQ(run.liftStep, LiftStep::Done);
+    EXPECT_GT(carriedFrames, 300) << "carried some way, not just nudged";
+    EXPECT_GT(lowestCarried, 0.15f) << "the pallet rode clear of the ground all the way";
+    EXPECT_FALSE(openBeforeTheDrop) << "the truck stays shut until the pallet is down";
+    EXPECT_GT(lowestArm, 0.01f) << "lowered, the arms still ride clear of the ground";
+    EXPECT_TRUE(square->delivered);
+    EXPECT_TRUE(openAfterTheDrop);
+    // The pallet stands in the square, and the markers over it and the square are gone.
+    const engine::Vec3 at = pallet->transform().position(), drop = run.L().lift.drop.position;
+    EXPECT_LT(std::abs(at.x - drop.x), run.L().lift.drop.size.x / 2);
+    EXPECT_LT(std::abs(at.z - drop.z), run.L().lift.drop.size.z / 2);
+    EXPECT_NEAR(at.y, drop.y, 0.05f);
+    EXPECT_FALSE(run.Shown("Levels/Level9/CargoPallet/PalletMarker"));
+    EXPECT_FALSE(run.Shown("Levels/Level9/DropSquare/SquareMarker"));
+    // The loading raised the forks clear of the ramp before the climb.
+    EXPECT_GE(fork->fork->transform().localPosition.y, velmorin::forklift::kForkRampClear);
     // Level 8 is below the highest open level: it pays but opens nothing.
     auto* hud = velmorin::CarTransUiManager::instance.Get().Get();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(run.h.store().GetInt("Cash"), run.L().reward + hud->levelCash);
     EXPECT_EQ(run.h.store().GetInt("UnlockedLevels"), 3);
+    EXPECT_EQ(analytics::Client::Current().Count("Success_Mode_1_Level_8"), 1);
+    EXPECT_EQ(run.h.Errors(), 0);
+}
+
+TEST(TransportScene, TheForkliftsButtonsWorkTheForksOnlyWhileHeld) {
+    {
+        TransportRun police(0);
+        EXPECT_EQ(police.h.FindPath("CarController/ForkButtons"), nullptr) << "a police car has no forks";
+    }
+    TransportRun run(8, 8);
+    ASSERT_TRUE(run.PassIntro());
+    run.h.RunUntil([&] { return run.DismissMessage(); }, 6);
+    auto* fc = run.Vehicle()->GetComponent<velmorin::ForkController>();
+    ASSERT_NE(fc, nullptr);
+    struct Case {
+        const char* button;
+        float engine::Vec3::*axis;
+        engine::GameObject* part;
+        float direction;
+    };
+    const Case cases[] = {
+        {"LiftUp", &engine::Vec3::y, fc->fork.Get(), 1},
+        {"LiftDown", &engine::Vec3::y, fc->fork.Get(), -1},
+        {"Spread", &engine::Vec3::z, fc->forkLeft.Get(), 1},
+        {"Squeez", &engine::Vec3::z, fc->forkLeft.Get(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto at = [&] { return c.part->transform().localPosition.*c.axis; };
+        const float before = at();
+        ASSERT_TRUE(run.HoldFork(c.button));
+        run.h.Seconds(0.25);
+        EXPECT_GT((at() - before) * c.direction, 0.1f) << "held, it moves";
+        run.LetGoFork(c.button);
+        run.h.Frame();
+        const float released = at();
+        run.h.Seconds(0.25);
+        EXPECT_EQ(at(), released) << "let go, it stops at once";
+    }
+    // Held while the driving controls go away (the truck's loading takes over): the lift stops too.
+    ASSERT_TRUE(run.HoldFork("LiftUp"));
+    run.h.Frames(3);
+    EXPECT_TRUE(fc->moveUp);
+    run.h.FindPath("CarController")->SetActive(false);
+    run.h.Frame();
+    EXPECT_FALSE(fc->moveUp);
+    const float hidden = fc->fork->transform().localPosition.y;
+    run.h.Seconds(0.25);
+    EXPECT_EQ(fc->fork->transform().localPosition.y, hidden);
+    run.LetGoFork("LiftUp");
+    run.h.Frame();
+    EXPECT_EQ(run.h.Errors(), 0);
 }
 
 TEST(TransportPlaythrough, Level10TheJeepIsParkedThenThePoliceCarTakesOver) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/physics/WheelCollider.h"
@@ -231,6 +232,26 @@ TEST(Bodies, RayCastsHonourMasksDistanceAndTriggers) {
     std::vector<engine::Collider*> near;
     EXPECT_EQ(w.physics.OverlapSphere({0, 1, 2}, 0.5f, near), 1);
     EXPECT_EQ(w.physics.OverlapSphere({0, 1, 2}, 0.5f, near, engine::kAllLayers, engine::QueryTriggers::Ignore), 0);
+}
+
+TEST(Bodies, ShortRaysLikeAWheelsFindABoxFaceToTheMillimetre) {
+    // A wheel's ray is short, ends just under the ground's face and tilts with the car. An
+    // approximate answer here wobbles every suspension standing on a box: ground, road slab, deck.
+    World w;
+    w.Ground();
+    w.Box("Slab", {50, -0.13f, 0}, {10, 0.3f, 40});
+    w.Steps(1);
+    engine::RaycastHit hit;
+    for (int i = 0; i < 200; ++i) {
+        const float top = 0.4f + 0.002f * float(i % 50);
+        const Vec3 dir = glm::normalize(Vec3(0.05f * std::sin(0.7f * float(i)), -1, 0.05f * std::cos(1.3f * float(i))));
+        const Vec3 at(-3 + 0.031f * float(i), top, 0.017f * float(i));
+        for (const auto& [x, face] : {std::pair{0.f, 0.f}, std::pair{50.f, 0.02f}}) {
+            const float expect = (top - face) / -dir.y;
+            ASSERT_TRUE(w.physics.Raycast(at + Vec3(x, 0, 0), dir, hit, expect + 0.09f)) << i;
+            EXPECT_NEAR(hit.distance, expect, 1e-3f) << "ray " << i << " onto the face at " << face;
+        }
+    }
 }
 
 TEST(Bodies, WheelsReportTheGroundUnderThem) {

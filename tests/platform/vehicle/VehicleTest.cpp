@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/audio/AudioSource.h"
@@ -53,14 +54,21 @@ TEST(Vehicle, CarAtRestStaysAtRest) {
         SCOPED_TRACE(c.name);
         phystest::World w;
         w.e.time().SetFixedDeltaTime(c.fixedStep);
-        engine::GameObject& ground = w.Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+        // As wide as a level's ground.
+        engine::GameObject& ground = w.Box("Ground", {0, -0.5f, 0}, {3000, 1, 3000});
         ground.transform().SetEulerAngles({-c.slope, 0, 0});
         engine::GameObject& car = vehicle::CreateVehicle(w.e, vehicle::CarSpec{}, {0, 0.05f, 0});
         car.transform().SetEulerAngles({-c.slope, 0, 0});
         auto* ctl = car.GetComponent<VehicleController>();
         w.h.Seconds(2);  // settle on the springs
         const Vec3 settled = car.transform().position();
-        w.h.Seconds(10);
+        // Standing still means no rocking on the springs either.
+        float spin = 0;
+        for (int f = 0; f < 600; ++f) {
+            w.h.Frame();
+            spin = std::max(spin, glm::length(car.GetComponent<engine::Rigidbody>()->angularVelocity()));
+        }
+        EXPECT_LT(spin, 0.02f) << "radians per second";
         EXPECT_LT(ctl->speed(), 0.1f);
         EXPECT_LT(glm::length(car.transform().position() - settled), 0.05f);
         EXPECT_GT(car.transform().up().y, 0.95f);

@@ -328,7 +328,9 @@ struct RayHitsCallback : btCollisionWorld::RayResultCallback {
     std::vector<Hit>* hits = nullptr;
 
     explicit RayHitsCallback(const QueryFilter& f) : filter(f) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        // Bullet's default ray test against boxes and hulls is only good to about a centimetre;
+        // a wheel's short ray onto a road slab then wobbles the suspension, and a parked car rocks.
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
