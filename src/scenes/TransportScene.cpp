@@ -875,10 +875,15 @@ void BuildTransportScene(engine::Engine& e) {
     for (const TransportLevel& L : table.levels) hudOptions.objectives.push_back(L.objective);
     TransportHudParts hud;
     BuildTransportHud(e, hudOptions, &hud, &carCamera);
-    if (hud.msgPanel)
+    if (hud.msgPanel) {
         if (engine::Transform* text = hud.msgPanel->transform().Find("Box/Text"))
             if (auto* label = text->gameObject().GetComponent<engine::ui::Text>())
                 if (!current.message.empty()) label->text = current.message;
+        // With no one to fight the same panel comes up as the start hint.
+        if (current.enemies == 0)
+            if (engine::Transform* title = hud.msgPanel->transform().Find("Box/Title"))
+                if (auto* label = title->gameObject().GetComponent<engine::ui::Text>()) label->text = "ALL CLEAR";
+    }
 
     // ---- on foot: the character, its gun and its touch HUD
     GameObject& fpsMain = Empty(e, "FPSMain", nullptr);

@@ -7,6 +7,7 @@
 #include "ads/MediationHandler.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Text.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/vehicle/ChaseCamera.h"
@@ -36,6 +37,10 @@ TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
         // Only the chosen level is switched on.
         for (int other : {(level + 1) % 21, (level + 7) % 21})
             EXPECT_FALSE(run.Shown(("Levels/Level" + std::to_string(other + 1)).c_str())) << other;
+        // The message panel is the all-down message where there are enemies and the start hint where not.
+        engine::GameObject* title = run.h.FindPath("TransportHud/MessagePanel/Box/Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<engine::ui::Text>()->text, run.L().enemies > 0 ? "ALL ENEMIES DOWN" : "ALL CLEAR");
         // The car stands on the road and does not sink or fly off.
         const engine::Vec3 p = car->transform().position();
         EXPECT_NEAR(p.y, (run.L().hasHandover ? run.L().handover.start : run.L().start).position.y, 0.6f);
