@@ -84,6 +84,7 @@
 #include "transport/EdgeClimbTriggerActivate.h"
 #include "transport/LifterLevel.h"
 #include "transport/PalletDropZone.h"
+#include "transport/PalletRecover.h"
 
 namespace velmorin {
 
@@ -699,6 +700,7 @@ GameObject& Marker(engine::Engine& e, std::shared_ptr<engine::Material> m, const
 /// until the pallet is down in the square.
 void BuildLift(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& level, TruckParts& truck) {
     GameObject& cargo = BuildPallet(e, &level, L.lift.pallet.position, L.lift.pallet.yaw, "CargoPallet");
+    cargo.AddComponent<PalletRecover>();
     GameObject& palletMarker = Marker(e, p.orange, "PalletMarker", &cargo, {0, 2.4f, 0});
 
     const Vec3 size = L.lift.drop.size;

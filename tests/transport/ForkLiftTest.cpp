@@ -13,6 +13,7 @@
 #include "transport/ForkController.h"
 #include "transport/LifterLevel.h"
 #include "transport/PalletDropZone.h"
+#include "transport/PalletRecover.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -161,5 +162,47 @@ TEST(PalletDropZone, APalletCountsOnlyOnceItIsSetDownInTheSquare) {
         EXPECT_EQ(zone->delivered, c.delivered);
         EXPECT_EQ(truck->activeSelf(), c.delivered) << "the truck opens with the delivery";
         EXPECT_EQ(marker->activeSelf(), !c.delivered);
+    }
+}
+
+TEST(PalletRecover, ATippedOrFallenPalletIsPutBackUprightWhereItStarted) {
+    struct Case {
+        const char* name;
+        Vec3 knock;    // moved by this much
+        float tiltX;   // and tilted by this many degrees
+        bool putBack;  // after the wait
+    };
+    const Case cases[] = {
+        {"on its side", {2, 0.7f, 0}, 90, true},
+        {"fallen into a pit", {0, -6, 8}, 0, true},
+        {"pushed along but upright", {3, 0, 0}, 0, false},
+        {"leaning on something", {0, 0.2f, 2}, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yard y;
+        y.PlacePallet(6, 0);
+        y.pallet->AddComponent<velmorin::PalletRecover>();
+        y.Steps(5);
+        const Vec3 start = y.pallet->transform().position();
+        auto* rb = y.pallet->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        // Held where the knock left it (kinematic), so only the pose counts, not how it would land.
+        rb->SetKinematic(true);
+        rb->SetPosition(start + c.knock);
+        rb->SetRotation(engine::EulerDegrees(Vec3(c.tiltX, 0, 0)) * y.pallet->transform().rotation());
+        y.Steps(120);  // 2 s: still waiting
+        EXPECT_GT(glm::length(y.pallet->transform().position() - start), 1.f);
+        y.Steps(90);
+        const float back = glm::length(y.pallet->transform().position() - start);
+        const Vec3 up = y.pallet->transform().rotation() * Vec3(0, 1, 0);
+        if (c.putBack) {
+            EXPECT_LT(back, 0.05f);
+            EXPECT_GT(up.y, 0.999f);
+            EXPECT_TRUE(y.h.Logged("PalletRecover: Pallet is put back where it started"));
+        } else {
+            EXPECT_GT(back, 1.f);
+            EXPECT_FALSE(y.h.Logged("is put back"));
+        }
     }
 }
