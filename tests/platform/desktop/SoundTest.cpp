@@ -93,6 +93,16 @@ struct MixerFixture : ::testing::Test {
         // Generous: on a loaded machine the audio thread can fall well behind.
         for (int i = 0; i < 2000 && device->mixedFrames() < target; ++i) SDL_Delay(5);
     }
+    /// Waits until what was written after `from` holds sound, for up to `seconds` of real time (the
+    /// audio thread and the file writes can lag far behind on a loaded machine); returns its peak.
+    float WaitForSound(size_t from, double seconds) {
+        float peak = 0;
+        for (int i = 0; i < static_cast<int>(seconds * 200) && (peak = Peak(Written(), from)) <= 0.3f; ++i) {
+            SDL_Delay(5);
+            h.Frame();
+        }
+        return peak;
+    }
     harness::Harness h;
     std::filesystem::path out;
     std::unique_ptr<desktop::MixerAudioBackend> mixer;
@@ -117,9 +127,7 @@ TEST_F(MixerFixture, PlaysPausesAndStopsVoices) {
     src.PlayOneShot(audio.FindClip("coin"));
     h.Frame();
     EXPECT_EQ(m->activeVoices(), 2) << "the loop and an overlapping one-shot";
-    WaitFrames(8192);
-    const std::vector<float> playing = Written();
-    EXPECT_GT(Peak(playing, silentUpTo), 0.3f) << "the device received the sound";
+    EXPECT_GT(WaitForSound(silentUpTo, 10), 0.3f) << "the device received the sound";
 
     src.Pause();
     h.Frame();
@@ -129,8 +137,7 @@ TEST_F(MixerFixture, PlaysPausesAndStopsVoices) {
     EXPECT_LT(Peak(Written(), pausedFrom), 1e-6f) << "a paused source is silent";
     src.UnPause();
     h.Frame();
-    WaitFrames(8192);
-    EXPECT_GT(Peak(Written(), pausedFrom), 0.3f) << "and goes on after the pause";
+    EXPECT_GT(WaitForSound(pausedFrom, 10), 0.3f) << "and goes on after the pause";
 
     // The window going to the background silences everything; coming back resumes.
     m->Suspend(true);
