@@ -5,6 +5,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "scenes/Kit.h"
+#include "scenes/TransportLook.h"
 #include "transport/ForkClearance.h"
 #include "transport/ForkController.h"
 
@@ -16,13 +17,7 @@ using engine::GameObject;
 using engine::Mesh;
 using engine::Vec3;
 
-// The transport scene's shared materials (same names and colours as the scene's own).
-std::shared_ptr<engine::Material> Yellow() { return kit::Material("Transport/Yellow", {0.98f, 0.78f, 0.12f, 1}); }
-std::shared_ptr<engine::Material> Black() { return kit::Material("Transport/Black", {0.08f, 0.08f, 0.09f, 1}); }
-std::shared_ptr<engine::Material> Steel() { return kit::Material("Transport/Steel", {0.55f, 0.58f, 0.62f, 1}); }
-std::shared_ptr<engine::Material> Wood() { return kit::Material("Transport/Wood", {0.66f, 0.48f, 0.28f, 1}); }
-std::shared_ptr<engine::Material> Trunk() { return kit::Material("Transport/Trunk", {0.42f, 0.28f, 0.16f, 1}); }
-std::shared_ptr<engine::Material> Cardboard() { return kit::Material("Transport/Cardboard", {0.78f, 0.62f, 0.40f, 1}); }
+using transportlook::Palette;
 
 GameObject& Solid(engine::Engine& e, const std::string& name, GameObject& parent, Vec3 size,
                   std::shared_ptr<engine::Material> m, Vec3 pos, float friction = 0.6f) {
@@ -37,6 +32,7 @@ GameObject& Solid(engine::Engine& e, const std::string& name, GameObject& parent
 }  // namespace
 
 ForkliftParts BuildForklift(engine::Engine& e, const std::string& name, Vec3 position, float yaw, GameObject* parent) {
+    const Palette p;
     using namespace forklift;
     engine::Engine::BuildScope build(e);
     vehicle::CarSpec params;
@@ -59,19 +55,19 @@ ForkliftParts BuildForklift(engine::Engine& e, const std::string& name, Vec3 pos
 
     GameObject& model = e.CreateObject("Model", &car);
     parts.model = &model;
-    kit::Prop(e, "Chassis", Mesh::Box({1.3f, 0.8f, 2.3f}), Yellow(), {0, 0.75f, 0}, {}, &model);
-    kit::Prop(e, "Counterweight", Mesh::Box({1.3f, 0.6f, 0.5f}), Black(), {0, 0.8f, -1.1f}, {}, &model);
-    kit::Prop(e, "Seat", Mesh::Box({0.6f, 0.5f, 0.6f}), Black(), {0, 1.4f, -0.3f}, {}, &model);
+    kit::Prop(e, "Chassis", Mesh::Box({1.3f, 0.8f, 2.3f}), p.yellow, {0, 0.75f, 0}, {}, &model);
+    kit::Prop(e, "Counterweight", Mesh::Box({1.3f, 0.6f, 0.5f}), p.black, {0, 0.8f, -1.1f}, {}, &model);
+    kit::Prop(e, "Seat", Mesh::Box({0.6f, 0.5f, 0.6f}), p.black, {0, 1.4f, -0.3f}, {}, &model);
     // An open overhead guard and open masts: the driver (and the camera behind) sees the arms.
     GameObject& guard = e.CreateObject("OverheadGuard", &model);
     guard.transform().localPosition = {0, 2.3f, -0.2f};
     for (float x : {-0.55f, 0.55f})
-        kit::Prop(e, "Rail", Mesh::Box({0.08f, 0.06f, 1.4f}), Yellow(), {x, 0, 0}, {}, &guard);
+        kit::Prop(e, "Rail", Mesh::Box({0.08f, 0.06f, 1.4f}), p.yellow, {x, 0, 0}, {}, &guard);
     for (float z : {-0.6f, 0.f, 0.6f})
-        kit::Prop(e, "Bar", Mesh::Box({1.1f, 0.05f, 0.06f}), Yellow(), {0, 0, z}, {}, &guard);
+        kit::Prop(e, "Bar", Mesh::Box({1.1f, 0.05f, 0.06f}), p.yellow, {0, 0, z}, {}, &guard);
     for (float x : {-0.55f, 0.55f})
         for (float z : {-0.8f, 0.4f})
-            kit::Prop(e, "Post", Mesh::Box({0.08f, 1.1f, 0.08f}), Black(), {x, 1.8f, z}, {}, &model);
+            kit::Prop(e, "Post", Mesh::Box({0.08f, 1.1f, 0.08f}), p.black, {x, 1.8f, z}, {}, &model);
 
     // The lifting gear at the front: outer mast, inner mast, carriage and two arms. The carriage
     // plate and the arms are colliders of the forklift's own body; moving them on the body moves
@@ -79,23 +75,23 @@ ForkliftParts BuildForklift(engine::Engine& e, const std::string& name, Vec3 pos
     GameObject& outer = e.CreateObject("OuterMast", &model);
     outer.transform().localPosition = {0, 1.4f, 1.3f};
     for (float x : {-0.45f, 0.45f})
-        kit::Prop(e, "Rail", Mesh::Box({0.1f, 2.2f, 0.12f}), Steel(), {x, 0, 0}, {}, &outer);
-    kit::Prop(e, "Top", Mesh::Box({1.0f, 0.1f, 0.12f}), Steel(), {0, 1.05f, 0}, {}, &outer);
+        kit::Prop(e, "Rail", Mesh::Box({0.1f, 2.2f, 0.12f}), p.steel, {x, 0, 0}, {}, &outer);
+    kit::Prop(e, "Top", Mesh::Box({1.0f, 0.1f, 0.12f}), p.steel, {0, 1.05f, 0}, {}, &outer);
     GameObject& mast = e.CreateObject("Mast", &car);
     mast.transform().localPosition = {0, 1.3f, 1.42f};
     for (float x : {-0.35f, 0.35f})
-        kit::Prop(e, "Rail", Mesh::Box({0.08f, 2.0f, 0.1f}), Steel(), {x, 0, 0}, {}, &mast);
-    kit::Prop(e, "Top", Mesh::Box({0.8f, 0.08f, 0.1f}), Steel(), {0, 0.96f, 0}, {}, &mast);
+        kit::Prop(e, "Rail", Mesh::Box({0.08f, 2.0f, 0.1f}), p.steel, {x, 0, 0}, {}, &mast);
+    kit::Prop(e, "Top", Mesh::Box({0.8f, 0.08f, 0.1f}), p.steel, {0, 0.96f, 0}, {}, &mast);
     GameObject& fork = e.CreateObject("Fork", &car);
     fork.transform().localPosition = {0, kForkStart, kCarriageZ};
-    Solid(e, "Plate", fork, {1.0f, 0.45f, 0.08f}, Black(), {0, 0.27f, 0});
+    Solid(e, "Plate", fork, {1.0f, 0.45f, 0.08f}, p.black, {0, 0.27f, 0});
     // The arms point along the forklift; their own z is across it, the axis the spread moves on.
     GameObject& arms = e.CreateObject("Arms", &fork);
     arms.transform().localPosition = {0, kArmThickness * 0.5f, kArmLength * 0.5f};
     arms.transform().SetLocalEulerAngles({0, 90, 0});
     const Vec3 arm{kArmLength, kArmThickness, 0.14f};
-    GameObject& left = Solid(e, "ForkLeft", arms, arm, Steel(), {0, 0, kArmsBuilt});
-    GameObject& right = Solid(e, "ForkRight", arms, arm, Steel(), {0, 0, -kArmsBuilt});
+    GameObject& left = Solid(e, "ForkLeft", arms, arm, p.steel, {0, 0, kArmsBuilt});
+    GameObject& right = Solid(e, "ForkRight", arms, arm, p.steel, {0, 0, -kArmsBuilt});
 
     auto& fc = car.AddComponent<ForkController>();
     fc.fork = &fork;
@@ -118,6 +114,7 @@ ForkliftParts BuildForklift(engine::Engine& e, const std::string& name, Vec3 pos
 }
 
 GameObject& BuildPallet(engine::Engine& e, GameObject* parent, Vec3 position, float yaw, const std::string& name) {
+    const Palette look;
     using namespace pallet;
     engine::Engine::BuildScope build(e);
     GameObject& p = e.CreateObject(name, parent);
@@ -129,10 +126,10 @@ GameObject& BuildPallet(engine::Engine& e, GameObject* parent, Vec3 position, fl
     constexpr float grip = 0.9f;
     // Three runners along the pockets: the arms slide in between them, front or back.
     for (float x : {-0.55f, 0.f, 0.55f})
-        Solid(e, "Runner", p, {0.1f, kPocketHeight, kSide}, Trunk(), {x, kPocketHeight * 0.5f, 0}, grip);
+        Solid(e, "Runner", p, {0.1f, kPocketHeight, kSide}, look.trunk, {x, kPocketHeight * 0.5f, 0}, grip);
     const float deckTop = kPocketHeight + kDeckThickness;
     for (int k = 0; k < 5; ++k)
-        kit::Prop(e, "Board", Mesh::Box({kSide, kDeckThickness, 0.2f}), Wood(),
+        kit::Prop(e, "Board", Mesh::Box({kSide, kDeckThickness, 0.2f}), look.wood,
                   {0, kPocketHeight + kDeckThickness * 0.5f, -0.5f + 0.25f * float(k)}, {}, &p);
     // The deck and the bottom layer of boxes are one solid block; the arms lift it from below.
     GameObject& load = e.CreateObject("Load", &p);
@@ -145,8 +142,8 @@ GameObject& BuildPallet(engine::Engine& e, GameObject* parent, Vec3 position, fl
     }
     for (float x : {-0.28f, 0.28f})
         for (float z : {-0.28f, 0.28f})
-            kit::Prop(e, "Box", Mesh::Box({0.54f, 0.45f, 0.54f}), Cardboard(), {x, deckTop + 0.225f, z}, {}, &p);
-    Solid(e, "TopBox", p, {0.5f, 0.35f, 0.5f}, Cardboard(), {0.1f, deckTop + 0.45f + 0.175f, -0.05f}, grip);
+            kit::Prop(e, "Box", Mesh::Box({0.54f, 0.45f, 0.54f}), look.cardboard, {x, deckTop + 0.225f, z}, {}, &p);
+    Solid(e, "TopBox", p, {0.5f, 0.35f, 0.5f}, look.cardboard, {0.1f, deckTop + 0.45f + 0.175f, -0.05f}, grip);
     return p;
 }
 

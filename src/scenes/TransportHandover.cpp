@@ -12,7 +12,7 @@
 #include "frontend/PANELOFF.h"
 #include "platform/engine/ui/Text.h"
 #include "scenes/Kit.h"
-#include "scenes/PlayerSelectionScene.h"
+#include "scenes/TransportLook.h"
 #include "state/newpick.h"
 #include "transport/CarBreak.h"
 #include "transport/StandInCar.h"
@@ -26,32 +26,15 @@ using engine::GameObject;
 using engine::Mesh;
 using engine::Vec3;
 
-std::shared_ptr<engine::Material> Mat(const std::string& name, Color c) { return kit::Material("Transport/" + name, c); }
-
-GameObject& Empty(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f), float yaw = 0) {
-    GameObject& o = e.CreateObject(name, parent);
-    o.transform().localPosition = pos;
-    o.transform().SetLocalEulerAngles({0, yaw, 0});
-    return o;
-}
+using transportlook::Empty;
+using transportlook::Palette;
 
 /// The police car's looks, for the parked copy.
-void PoliceLooks(engine::Engine& e, GameObject& parent) {
-    auto paint = kit::Material(kPoliceCarPaint, {0.10f, 0.20f, 0.55f, 1});
-    auto white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
-    auto black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
-    kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), paint, {0, 0.72f, 0}, {}, &parent);
-    kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), white, {0, 0.75f, -0.1f}, {}, &parent);
-    kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), white, {0, 1.28f, -0.3f}, {}, &parent);
-    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), Mat("Glass", {0.35f, 0.55f, 0.70f, 1}),
-              {0, 1.28f, 0.77f}, {}, &parent);
-    kit::Prop(e, "LightRed", Mesh::Box({0.5f, 0.14f, 0.3f}), Mat("Red", {0.85f, 0.12f, 0.10f, 1}), {-0.3f, 1.63f, -0.2f},
-              {}, &parent);
-    kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), Mat("Blue", {0.12f, 0.35f, 0.95f, 1}), {0.3f, 1.63f, -0.2f},
-              {}, &parent);
+void PoliceLooks(engine::Engine& e, const Palette& p, GameObject& parent) {
+    transportlook::PoliceCarBody(e, p, parent);
     for (float z : {-1.3f, 1.3f})
         for (float x : {-0.78f, 0.78f})
-            kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), black, {x, 0.36f, z}, {0, 0, 90}, &parent);
+            kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &parent);
 }
 
 }  // namespace
@@ -60,11 +43,8 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
                           GameObject& policeCar, GameObject& deliveryBay) {
     const TransportHandover& H = L.handover;
     const std::string n = std::to_string(L.index + 1);
-    auto yellow = Mat("Yellow", {0.98f, 0.78f, 0.12f, 1});
-    auto orange = Mat("Orange", {0.95f, 0.45f, 0.10f, 1});
-    auto black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
-    auto white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
-    auto green = Mat("Green", {0.20f, 0.65f, 0.25f, 1});
+    const Palette p;
+    const auto &yellow = p.yellow, &orange = p.orange, &black = p.black, &white = p.white, &green = p.green;
 
     // ---- the jeep
     vehicle::CarSpec params;
@@ -80,7 +60,7 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     GameObject& model = Empty(e, "Model", &jeep);
     kit::Prop(e, "Body", Mesh::Box({1.7f, 0.55f, 3.6f}), yellow, {0, 0.75f, 0}, {}, &model);
     kit::Prop(e, "Bonnet", Mesh::Box({1.6f, 0.2f, 1.2f}), yellow, {0, 1.1f, 1.1f}, {}, &model);
-    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.5f, 0.05f}), Mat("Glass", {0.35f, 0.55f, 0.70f, 1}), {0, 1.45f, 0.45f},
+    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.5f, 0.05f}), p.glass, {0, 1.45f, 0.45f},
               {-10, 0, 0}, &model);
     for (float z : {-0.3f, -1.2f})
         kit::Prop(e, "Seat", Mesh::Box({1.3f, 0.5f, 0.5f}), black, {0, 1.2f, z}, {}, &model);
@@ -96,7 +76,7 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
             kit::Prop(e, "Tyre", Mesh::Cylinder(params.wheelRadius, 0.3f, 12), black, {}, {0, 0, 90}, w);
     GameObject& lights = Empty(e, "BrakeLights", &jeep);
     for (float x : {-0.6f, 0.6f})
-        kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.15f, 0.05f}), Mat("Red", {0.85f, 0.12f, 0.10f, 1}), {x, 0.85f, -1.83f},
+        kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.15f, 0.05f}), p.red, {x, 0.85f, -1.83f},
                   {}, &lights);
     lights.SetActive(false);
     jeep.AddComponent<CarBreak>().breaklights = &lights;
@@ -110,19 +90,19 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     const Vec3 bay = H.bay.position;
     const float yaw = H.bay.yaw;
     GameObject& post = Empty(e, "PolicePost", &level, bay, yaw);
-    GameObject& court = kit::Prop(e, "Forecourt", Mesh::Box({11, 0.3f, 24}), Mat("Concrete", {0.70f, 0.70f, 0.68f, 1}),
+    GameObject& court = kit::Prop(e, "Forecourt", Mesh::Box({11, 0.3f, 24}), p.concrete,
                                   {0, -0.11f, -6.f}, {}, &post);
     court.AddComponent<engine::BoxCollider>(Vec3(11, 0.3f, 24));
     court.tag = "Road";
     for (float x : {-1.6f, 1.6f})
         kit::Prop(e, "BayLine", Mesh::Box({0.18f, 0.02f, 5.2f}), white, {x, 0.05f, 0}, {}, &post);
     kit::Prop(e, "BayEnd", Mesh::Box({3.4f, 0.02f, 0.18f}), white, {0, 0.05f, 2.6f}, {}, &post);
-    GameObject& hut = kit::Prop(e, "Hut", Mesh::Box({4, 3, 3.5f}), Mat("Wall", {0.90f, 0.84f, 0.70f, 1}), {-5.f, 1.5f, 3.f},
+    GameObject& hut = kit::Prop(e, "Hut", Mesh::Box({4, 3, 3.5f}), p.wall, {-5.f, 1.5f, 3.f},
                                 {}, &post);
     hut.AddComponent<engine::BoxCollider>(Vec3(4, 3, 3.5f));
-    kit::Prop(e, "HutRoof", Mesh::Box({4.4f, 0.3f, 3.9f}), Mat("PoliceBlue", {0.10f, 0.20f, 0.55f, 1}), {0, 1.65f, 0}, {},
+    kit::Prop(e, "HutRoof", Mesh::Box({4.4f, 0.3f, 3.9f}), p.police, {0, 1.65f, 0}, {},
               &hut);
-    kit::Prop(e, "Sign", Mesh::Box({1.2f, 1.2f, 0.1f}), Mat("Blue", {0.12f, 0.35f, 0.95f, 1}), {0, 2.6f, 3.2f}, {}, &post);
+    kit::Prop(e, "Sign", Mesh::Box({1.2f, 1.2f, 0.1f}), p.blue, {0, 2.6f, 3.2f}, {}, &post);
     kit::Prop(e, "SignPost", Mesh::Box({0.1f, 2.0f, 0.1f}), black, {0, 1.0f, 3.25f}, {}, &post);
 
     // The bay's trigger is a thin wall at the head of the bay, so the jeep is parked when its nose
@@ -145,7 +125,7 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
 
     // The police car waits at the start: a still copy stands in until it takes over.
     GameObject& copy = Empty(e, "ParkedPoliceCar", &level, L.start.position + Vec3(0, 0.02f, 0), L.start.yaw);
-    PoliceLooks(e, copy);
+    PoliceLooks(e, p, copy);
     copy.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.4f, 4.2f), Vec3(0, 0.9f, 0));
     auto& swap = policeCar.AddComponent<StandInCar>();
     swap.standIn = &copy;
