@@ -454,9 +454,13 @@ void BuildRunnerScene(engine::Engine& e) {
     cam.backgroundColor = kSkies[0];
     cam.gameObject().AddComponent<engine::AudioListener>();
 
-    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({240, 240}), Mat("Ground", {0.60f, 0.84f, 0.52f, 1}, "grass"),
-                                   {0, -0.6f, 0}, {}, &game);
-    ground.GetComponent<engine::MeshRenderer>()->material()->SetMainTextureScale({96, 96});
+    // Fog is worked out per vertex, so the ground is a grid of small cells rather than two huge
+    // triangles. It follows the camera; its texture moves back by 0.4 tiles per unit, so with 0.4
+    // tiles per unit across the plane the grass stays fixed to the world.
+    constexpr float kGround = 140;
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({kGround, kGround}, 35),
+                                   Mat("Ground", {0.62f, 0.86f, 0.50f, 1}, "grass"), {0, -0.6f, 0}, {}, &game);
+    ground.GetComponent<engine::MeshRenderer>()->material()->SetMainTextureScale({kGround * 0.4f, kGround * 0.4f});
 
     GameObject& roadStart = Empty(e, "RoadStart", &game);
     // The first piece, under the car; it stays until the car has moved on.

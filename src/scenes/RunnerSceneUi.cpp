@@ -120,7 +120,9 @@ void BuildShop(engine::Engine& e, GameObject& shopCanvas, const Parts& parts) {
         auto& button = kit::Button(base, "Car" + std::to_string(i), "", Place::At({x, 10}, {300, 300}), look::kPanelLight,
                                    kit::Call(shop, &KRTShop::BuyItem, i));
         GameObject& b = button.gameObject();
-        kit::Label(b, "Name", kNames[i], Place::Anchored(kit::kTop, {0, -40}, {280, 50}), 38).fontStyle = ui::FontStyle::Bold;
+        kit::Label(b, "Name", kNames[i], Place::Anchored(kit::kTop, {0, -40}, {280, 50}), 38, ui::TextAnchor::MiddleCenter,
+                   look::kTextDark)
+            .fontStyle = ui::FontStyle::Bold;
         for (int m = 0; m < 5; ++m)
             kit::Panel(b, "Paint" + std::to_string(m), Place::At({-100.f + 50.f * static_cast<float>(m), 10}, {42, 42}),
                        PaintOf(i, m), "circle");
@@ -204,12 +206,14 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     GameObject& message = kit::Rect(game, "LevelUp", Place::At({0, 120}, {700, 120}));
     GameObject& messageBase = kit::Panel(message, "Base", Place::Stretch(), {0.10f, 0.12f, 0.20f, 0.78f}, "pill");
     kit::Label(messageBase, "Text", "", Place::Stretch(), 60, ui::TextAnchor::MiddleCenter, look::kGold).fontStyle = ui::FontStyle::Bold;
-    messageBase.transform().localScale = {0, 0, 1};
+    // The message drops in from above the screen, stays a moment and leaves the same way.
+    const Vec3 away{0, 420, 0};
+    messageBase.transform().localPosition = away;
     auto& show = message.AddComponent<engine::Animation>();
     show.playAutomatically = false;
     show.clip = engine::AnimationClip::Create("LevelUpShow", 1.8f);
-    show.clip->Scale("Base", {{0.f, {0, 0, 1}}, {0.16f, {1.15f, 1.15f, 1}}, {0.3f, {1, 1, 1}}, {1.5f, {1, 1, 1}}, {1.8f, {0, 0, 1}}},
-                     engine::KeyInterpolation::Smooth);
+    show.clip->Position("Base", {{0.f, away}, {0.25f, {0, -12, 0}}, {0.35f, {0, 0, 0}}, {1.5f, {0, 0, 0}}, {1.8f, away}},
+                        engine::KeyInterpolation::Smooth);
     game.SetActive(false);
 
     // ---- pause
@@ -240,7 +244,7 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     });
     startCanvas.AddComponent<KRTSelectButton>().selectedButton = &startButton.gameObject();
     GameObject& titles = kit::Rect(startCanvas, "Titles", Place::Stretch());
-    Shadowed(titles, "Title", "ZIGZAG RUN", Place::Anchored(kit::kTop, {0, -90}, {900, 120}), 96, look::kGold);
+    Shadowed(titles, "Title", "ZIGZAG RUN", Place::Anchored(kit::kTop, {0, -90}, {1100, 120}), 88, look::kGold);
     auto& prompt = Shadowed(titles, "Prompt", "TAP TO START", Place::Anchored(kit::kBottom, {0, 190}, {900, 80}), 56);
     prompt.gameObject().AddComponent<KRTTextByPlatform>();
     auto& slide = titles.AddComponent<engine::Animation>();
