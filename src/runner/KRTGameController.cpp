@@ -328,13 +328,19 @@ void KRTGameController::Unpause() {
     runner::SetShown(gameCanvas.Get(), true);
 }
 
+// Both loads put the time scale back to 1, so the next scene does not run at the run's speed (or
+// stand still after a pause).
 void KRTGameController::Restart() {
     engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    // The result panel's button and the confirm key can both ask in one frame: one restart.
+    if (scenes.loadPending()) return;
+    engine::Engine::Current().time().SetTimeScale(1);
     scenes.LoadScene(scenes.activeSceneName());
     analytics::LogEvent("Restart_Mode_" + std::to_string(ModeSelect()));
 }
 
 void KRTGameController::MainMenu() {
+    engine::Engine::Current().time().SetTimeScale(1);
     engine::Engine::Current().scenes().LoadScene(mainMenuLevelName);
 }
 

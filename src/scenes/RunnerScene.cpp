@@ -22,6 +22,7 @@
 #include "runner/KRTRandomizeTransform.h"
 #include "runner/KRTRemoveAfterDistance.h"
 #include "runner/KRTRemoveAfterTime.h"
+#include "runner/KRTSwitchObjects.h"
 #include "runner/PathFollow.h"
 #include "scenes/Kit.h"
 #include "scenes/RunnerSceneParts.h"
@@ -429,7 +430,17 @@ void BuildRunnerScene(engine::Engine& e) {
     rs.fogEndDistance = 48;
     rs.fogColor = kSkies[0];
     rs.ambientLight = {0.52f, 0.54f, 0.58f, 1};
-    kit::Sun(e, {55, -40, 0}, {1.f, 0.96f, 0.88f, 1}, 1.05f);
+    // Three times of day; each start of the scene shows the next.
+    GameObject& times = e.CreateObject("TimesOfDay");
+    auto& variants = times.AddComponent<KRTSwitchObjects>();
+    const std::pair<Vec3, Color> suns[] = {{{55, -40, 0}, {1.f, 0.96f, 0.88f, 1}},
+                                          {{30, -70, 0}, {1.f, 0.82f, 0.62f, 1}},
+                                          {{70, 20, 0}, {0.88f, 0.92f, 1.f, 1}}};
+    for (const auto& [angles, colour] : suns) {
+        GameObject& sun = kit::Sun(e, angles, colour, 1.05f);
+        sun.transform().SetParent(&times.transform(), false);
+        variants.switchObjects.emplace_back(sun);
+    }
 
     // ---- the controller (also the source of the game's sounds)
     GameObject& gc = e.CreateObject("GameController");

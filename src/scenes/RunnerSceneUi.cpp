@@ -96,9 +96,13 @@ GameObject& ResultPanel(engine::Engine& e, Parts& parts, GameObject& shop, const
     }
     auto& restart = kit::Button(base, "Restart", "RESTART", Place::Anchored(kit::kBottom, {0, 170}, {420, 100}), look::kGo,
                                 kit::Call(*parts.controller, &KRTGameController::Restart), 44);
-    kit::Button(base, "Shop", "SHOP", Place::Anchored(kit::kBottom, {-110, 62}, {200, 88}), look::kCalm, Show(shop, true), 36);
+    // Keys and pad do what the controller says here (confirm restarts, cancel leaves), so only RESTART
+    // takes part in navigation.
+    kit::Button(base, "Shop", "SHOP", Place::Anchored(kit::kBottom, {-110, 62}, {200, 88}), look::kCalm, Show(shop, true), 36)
+        .navigable = false;
     kit::Button(base, "Menu", "MENU", Place::Anchored(kit::kBottom, {110, 62}, {200, 88}), look::kStop,
-                kit::Call(*parts.controller, &KRTGameController::MainMenu), 36);
+                kit::Call(*parts.controller, &KRTGameController::MainMenu), 36)
+        .navigable = false;
     base.AddComponent<KRTSelectButton>().selectedButton = &restart.gameObject();
     PopIn(base);
     return canvas;
@@ -224,8 +228,10 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     auto& resume = kit::Button(pauseBase, "Resume", "RESUME", Place::At({0, 40}, {400, 100}), look::kGo,
                                kit::Call(gc, &KRTGameController::Unpause), 44);
     auto& again = kit::Button(pauseBase, "Restart", "RESTART", Place::At({-105, -90}, {190, 90}), look::kCalm, {}, 34);
+    again.navigable = false;
     again.onClick.AddListener(kit::Call(Loader(again.gameObject(), std::string(kRunnerSceneName)), &KRTLoadLevel::RestartLevel));
     auto& menu = kit::Button(pauseBase, "Menu", "MENU", Place::At({105, -90}, {190, 90}), look::kStop, {}, 34);
+    menu.navigable = false;
     menu.onClick.AddListener(kit::Call(Loader(menu.gameObject(), "MainMenuVelmorin"), &KRTLoadLevel::LoadLevel));
     pauseBase.AddComponent<KRTSelectButton>().selectedButton = &resume.gameObject();
     PopIn(pauseBase);
