@@ -238,6 +238,9 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
 
     GameObject& over = ResultPanel(e, parts, shopCanvas, "GameOverCanvas", "GAME OVER", look::kStop);
     GameObject& victory = ResultPanel(e, parts, shopCanvas, "VictoryCanvas", "YOU WIN!", look::kGo);
+    // Built hidden: their model chip shows the model the run ends with when they first appear.
+    over.SetActive(false);
+    victory.SetActive(false);
 
     // ---- start screen, shown at the hand-over
     GameObject& startCanvas = kit::Canvas(e, "StartCanvas", 12);
