@@ -6,6 +6,7 @@
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/HeadlessAudioBackend.h"
 #include "platform/engine/input/Input.h"
 #include "runner/KRTGameController.h"
 #include "runner/KRTPlayer.h"
@@ -71,6 +72,11 @@ bool RunnerWorld::Shown(const std::string& path) {
 }
 
 int RunnerWorld::Money() { return h.store().GetInt("Money", 0); }
+
+int RunnerWorld::Played(const std::string& clip) {
+    auto* recorder = h.engine().GetSystem<engine::Audio>().recorder();
+    return recorder ? recorder->Count(engine::AudioOp::PlayOneShot, clip) : -1;
+}
 
 bool RunnerWorld::BotStep(bool turn) {
     KRTPlayer* player = Player();

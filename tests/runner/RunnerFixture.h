@@ -37,6 +37,8 @@ struct RunnerWorld {
     velmorin::KRTPlayer* Player();
     bool Shown(const std::string& path);
     int Money();
+    /// One-shots of this clip played so far.
+    int Played(const std::string& clip);
 
     /// One bot step: taps when the car has reached the bend ahead (with `turn`), else one frame.
     /// Returns false once there is no car left.
