@@ -326,16 +326,22 @@ void BuildIntro(engine::Engine& e, Parts& parts) {
     parts.introRig = &root;
     GameObject& rig = Empty(e, "IntroWorld", &root, kIntroOrigin);
     const auto road = Mat("Road", {0.30f, 0.31f, 0.36f, 1}, "asphalt");
-    const auto grass = Mat("IntroGround", {0.52f, 0.80f, 0.45f, 1}, "grass");
-    kit::Prop(e, "Ground", Mesh::Box({80, 1, 80}), grass, {8, -0.75f, 14}, {}, &rig);
-    // Points in order: up +z to the first corner, along +x to the second, then up +z again.
-    const Vec3 points[] = {{0, 0, 0}, {0, 0, 10}, {15, 0, 10}, {15, 0, 25}};
-    Box(e, "Leg1", rig, {kSize, 0.5f, 10 + kSize}, {0, -0.25f, 5}, road);
-    Box(e, "Leg2", rig, {15 + kSize, 0.5f, kSize}, {7.5f, -0.25f, 10}, road);
-    Box(e, "Leg3", rig, {kSize, 0.5f, 15 + kSize}, {15, -0.25f, 17.5f}, road);
+    const auto grass = engine::Materials::Define("Runner/IntroGround", "Standard", [](engine::Material& m) {
+        m.SetColor({0.62f, 0.86f, 0.50f, 1});
+        m.SetMainTexture("grass");
+        m.SetMainTextureScale({32, 32});
+    });
+    kit::Prop(e, "Ground", Mesh::Plane({80, 80}, 20), grass, {8, -0.6f, 14}, {}, &rig);
+    // Points in order: up +z to the first corner, along +x to the second, then up +z again. The
+    // path tween eases out over 20 s, so the legs are laid for the corners to come 3.5 s and 10.5 s
+    // in: the second after the right-hand hint shows (6 s after the first turn), before the fade.
+    const Vec3 points[] = {{0, 0, 0}, {0, 0, 12.8f}, {18.2f, 0, 12.8f}, {18.2f, 0, 21.8f}};
+    Box(e, "Leg1", rig, {kSize, 0.5f, 12.8f + kSize}, {0, -0.25f, 6.4f}, road);
+    Box(e, "Leg2", rig, {18.2f + kSize, 0.5f, kSize}, {9.1f, -0.25f, 12.8f}, road);
+    Box(e, "Leg3", rig, {kSize, 0.5f, 9 + kSize}, {18.2f, -0.25f, 17.3f}, road);
     for (int i = 0; i < 8; ++i)
         kit::Prop(e, "Tree", Mesh::Sphere(0.8f, 8), Mat("Crown", {0.28f, 0.66f, 0.32f, 1}),
-                  {-4.f + static_cast<float>(i % 4) * 7.f, 0.8f, 3.f + static_cast<float>(i / 4) * 14.f}, {}, &rig);
+                  {-5.f + static_cast<float>(i % 4) * 8.f, 0.8f, 4.f + static_cast<float>(i / 4) * 14.f}, {}, &rig);
 
     GameObject& pathRoot = Empty(e, "Path", &root);
     CarParts car = BuildCar(e, root, parts.chosenCar, "IntroCar", kIntroOrigin + points[0], false);
@@ -365,10 +371,10 @@ void BuildIntro(engine::Engine& e, Parts& parts) {
     }
     parts.intro = &follow;
 
-    engine::Camera& cam = kit::Camera(e, "IntroCamera", {-9, 13, -7}, {}, false, 50.f, 200.f);
+    engine::Camera& cam = kit::Camera(e, "IntroCamera", {}, {}, false, 56.f, 200.f);
     cam.gameObject().transform().SetParent(&rig.transform(), false);
-    cam.gameObject().transform().localPosition = {-9, 13, -7};
-    cam.gameObject().transform().LookAt(kIntroOrigin + Vec3(7, 0, 10));
+    cam.gameObject().transform().localPosition = {-5, 14, -6};
+    cam.gameObject().transform().LookAt(kIntroOrigin + Vec3(9, 0, 10));
     cam.depth = 5;
     cam.clearFlags = engine::CameraClearFlags::SolidColor;
     cam.backgroundColor = kSkies[0];
@@ -427,7 +433,7 @@ void BuildRunnerScene(engine::Engine& e) {
     rs.fog = true;
     rs.fogMode = engine::FogMode::Linear;
     rs.fogStartDistance = 22;
-    rs.fogEndDistance = 48;
+    rs.fogEndDistance = 46;
     rs.fogColor = kSkies[0];
     rs.ambientLight = {0.52f, 0.54f, 0.58f, 1};
     // Three times of day; each start of the scene shows the next.

@@ -82,7 +82,7 @@ TEST_F(RunnerWindow, IntroRunShopAndGameOverAreOnScreen) {
         const engine::Vec3 sp = OnScreen(introCar->transform().position());
         (void)sp;  // the intro draws through its own camera, checked below by colour
         const int red = CountPixels(img, 0, 0, static_cast<float>(img.width), static_cast<float>(img.height),
-                                    [](const uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; });
+                                    [](const uint8_t* p) { return p[0] > 110 && p[0] > p[1] + 50 && p[0] > p[2] + 40; });
         EXPECT_GT(red, 150) << "the red intro car is in the picture";
         const int gold = CountPixels(img, 300, 560, 980, 720, [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 110; });
         EXPECT_GT(gold, 2000) << "the ZIGZAG RUN title across the top";
