@@ -16,6 +16,8 @@ void KRTShop::Start() {
     UpdateItems();
 }
 
+void KRTShop::OnEnable() { Start(); }
+
 void KRTShop::ShowMoney() { runner::SetText(moneyText.Get(), std::to_string(moneyLeft) + moneyTextSuffix); }
 
 void KRTShop::UpdateItems() {

@@ -31,6 +31,9 @@ public:
     engine::Color selectedColor{1.f, 1.f, 1.f, 1.f};
 
     void Start() override;
+    /// Reads the coins again each time the shop opens: a run may have paid out since it last
+    /// showed, and buying from an old balance would write those coins away.
+    void OnEnable() override;
 
     void BuyItem(int itemNumber);
     void SelectItem(int itemNumber);

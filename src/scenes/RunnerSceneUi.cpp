@@ -268,7 +268,10 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
                               look::kStop, {}, 40);
     leave.navigable = false;
     leave.onClick.AddListener(kit::Call(Loader(leave.gameObject(), "MainMenuVelmorin"), &KRTLoadLevel::LoadLevel));
-    auto& soundButton = kit::Button(startCanvas, "Sound", "SOUND", Place::Anchored(kit::kTopRight, {-120, -80}, {180, 90}),
+    // The sound button lives on its own canvas, present from the first frame, so a muted game stays
+    // muted through the intro too.
+    GameObject& soundCanvas = kit::Canvas(e, "SoundCanvas", 15);
+    auto& soundButton = kit::Button(soundCanvas, "Sound", "SOUND", Place::Anchored(kit::kTopRight, {-120, -80}, {180, 90}),
                                     look::kPanelLight, {}, 32);
     soundButton.navigable = false;
     auto& toggle = soundButton.gameObject().AddComponent<KRTToggleSound>();

@@ -107,7 +107,7 @@ TEST_F(RunnerWindow, IntroRunShopAndGameOverAreOnScreen) {
     // Off the road at the next bend; the panel comes two seconds later.
     ASSERT_TRUE(w.h.RunUntil([&] { return !w.BotStep(false); }, 30));
     ASSERT_TRUE(w.h.RunUntil([&] { return w.Shown("GameOverCanvas"); }, 5));
-    w.h.Seconds(0.5);
+    w.h.Seconds(0.5);  // the panel has popped in
     img = Picture("runner_game_over");
     const engine::ui::Rect restart = engine::ui::RectOf(*w.h.FindPath("GameOverCanvas/Base/Restart")).ScreenRect();
     EXPECT_GT(CountPixels(img, restart.min.x, restart.min.y, restart.max.x, restart.max.y,
