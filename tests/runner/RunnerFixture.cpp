@@ -78,16 +78,17 @@ int RunnerWorld::Played(const std::string& clip) {
     return recorder ? recorder->Count(engine::AudioOp::PlayOneShot, clip) : -1;
 }
 
-bool RunnerWorld::BotStep(bool turn) {
+bool RunnerWorld::WantsTurn() {
     KRTPlayer* player = Player();
     if (!player) return false;
     const engine::Vec3 at = Car()->transform().position();
     const bool alongZ = player->turnDirection == 0.f;
     const float half = static_cast<float>(runner_scene::kRoadSize) * 0.5f;
+    const std::string bendName = std::string(runner_scene::kTurn) + "(Clone)";
     engine::GameObject* bend = nullptr;
     float best = 1e9f;
     for (engine::GameObject* o : h.engine().RootObjects()) {
-        if (o->name != std::string(runner_scene::kTurn) + "(Clone)" || o == lastBend_.Get()) continue;
+        if (o->name != bendName || o == lastBend_.Get()) continue;
         const engine::Vec3 d = o->transform().position() - at;
         const float ahead = alongZ ? d.z : d.x;
         const float side = alongZ ? d.x : d.z;
@@ -96,10 +97,17 @@ bool RunnerWorld::BotStep(bool turn) {
             bend = o;
         }
     }
-    const auto& time = h.engine().time();
-    const float step = player->speed * (1.f / 60.f) * time.timeScale();
-    if (turn && bend && best <= step * 0.5f) {
-        lastBend_ = bend;
+    // The turn takes effect in the next frame, before that frame's move: turn when the centre of
+    // the bend is within half a frame's travel.
+    const float step = player->speed * (1.f / 60.f) * h.engine().time().timeScale();
+    if (!bend || best > step * 0.5f) return false;
+    lastBend_ = bend;
+    return true;
+}
+
+bool RunnerWorld::BotStep(bool turn) {
+    if (!Player()) return false;
+    if (turn && WantsTurn()) {
         // Taps and the keyboard take turns, so both ways in are played.
         if (++turns % 2)
             harness::Tap(h, 640, 300);

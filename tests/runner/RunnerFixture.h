@@ -40,6 +40,9 @@ struct RunnerWorld {
     /// One-shots of this clip played so far.
     int Played(const std::string& clip);
 
+    /// The bot's decision for the coming frame: true when the car has reached the bend ahead (the
+    /// bend is then taken as done).
+    bool WantsTurn();
     /// One bot step: taps when the car has reached the bend ahead (with `turn`), else one frame.
     /// Returns false once there is no car left.
     bool BotStep(bool turn = true);
