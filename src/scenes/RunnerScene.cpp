@@ -287,6 +287,21 @@ CarParts BuildCar(engine::Engine& e, GameObject& parent, int car, const std::str
         parts.models[static_cast<size_t>(m)] = &model;
     }
     auto steered = Wheels(e, root);
+    // The sparkle of a model swap.
+    GameObject& upgrade = Empty(e, "Upgrade", &root, {0, 0.5f, 0});
+    auto& ps = upgrade.AddComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 0.3f;
+    ps.rateOverTime = 0;
+    ps.bursts = {engine::ParticleBurst{0.f, 45}};
+    ps.startColor = {1.f, 0.92f, 0.45f, 1};
+    ps.startSpeed = {2.f, 4.f};
+    ps.startLifetime = {0.4f, 0.85f};
+    ps.startSize = {0.1f, 0.28f};
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.6f;
+    ps.endAlphaFactor = 0;
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.SetKinematic(true);
     if (!playable) {
@@ -301,20 +316,6 @@ CarParts BuildCar(engine::Engine& e, GameObject& parent, int car, const std::str
     player.deathEffect = "RunnerCrash";
     player.soundTurn = {Clip("whoosh")};
     parts.player = &player;
-    GameObject& upgrade = Empty(e, "Upgrade", &root, {0, 0.5f, 0});
-    auto& ps = upgrade.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 0.3f;
-    ps.rateOverTime = 0;
-    ps.bursts = {engine::ParticleBurst{0.f, 40}};
-    ps.startColor = {1.f, 0.92f, 0.45f, 1};
-    ps.startSpeed = {2.f, 4.f};
-    ps.startLifetime = {0.4f, 0.8f};
-    ps.startSize = {0.1f, 0.25f};
-    ps.shape = engine::ParticleShape::Sphere;
-    ps.shapeRadius = 0.6f;
-    ps.endAlphaFactor = 0;
     return parts;
 }
 
@@ -350,20 +351,7 @@ void BuildIntro(engine::Engine& e, Parts& parts) {
     follow.car1 = car.models[0];
     follow.car2 = car.models[1];
     follow.car3 = car.models[2];
-    GameObject& burst = Empty(e, "Upgrade", car.root, {0, 0.5f, 0});
-    auto& ps = burst.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 0.3f;
-    ps.rateOverTime = 0;
-    ps.bursts = {engine::ParticleBurst{0.f, 50}};
-    ps.startColor = {1.f, 0.92f, 0.45f, 1};
-    ps.startSpeed = {2.f, 4.f};
-    ps.startLifetime = {0.4f, 0.9f};
-    ps.startSize = {0.1f, 0.3f};
-    ps.shape = engine::ParticleShape::Sphere;
-    ps.endAlphaFactor = 0;
-    follow.upgrade = &ps;
+    follow.upgrade = car.root->transform().Find("Upgrade")->gameObject().GetComponent<engine::ParticleSystem>();
     for (const auto& [name, at] : {std::pair{"Left", points[1]}, std::pair{"Right", points[2]}}) {
         GameObject& marker = Empty(e, name, &rig, at);
         marker.tag = "waypoint";
