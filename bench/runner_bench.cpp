@@ -5,9 +5,14 @@
 // as shipped.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopGame.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Input.h"
@@ -32,8 +37,9 @@ void Begin(runnertest::RunnerWorld& w) {
     w.Controller().levelUpSpeedIncrease = 0;
 }
 
-/// One bot frame; true while the car lives. `timed` gets the seconds the engine spent stepping.
-bool Step(runnertest::RunnerWorld& w, double& timed) {
+/// One bot frame; true while the car lives. `timed` gets the seconds the frame took; with a
+/// `window` the frame is also drawn.
+bool Step(runnertest::RunnerWorld& w, double& timed, desktop::DesktopGame* window = nullptr) {
     using Clock = std::chrono::steady_clock;
     if (!w.Player()) return false;
     engine::Input& in = engine::Input::Get();
@@ -43,7 +49,10 @@ bool Step(runnertest::RunnerWorld& w, double& timed) {
         in.QueueMouseButton(engine::MouseButton::Left, true);
     }
     const auto t0 = Clock::now();
-    w.h.Frame();
+    if (window)
+        window->RunFrame(1.0 / 60.0);
+    else
+        w.h.Frame();
     timed = std::chrono::duration<double>(Clock::now() - t0).count();
     if (turn) in.QueueMouseButton(engine::MouseButton::Left, false);
     return true;
@@ -69,6 +78,44 @@ void BM_RunnerFrameAfterTenMinutes(benchmark::State& state) {
     state.counters["score"] = w.Controller().score;
 }
 BENCHMARK(BM_RunnerFrameAfterTenMinutes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The same steady state drawn in the desktop window at 1280x720 (software rendering here).
+void BM_RunnerWindowedAfterTenMinutes(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the windowed figure");
+        return;
+    }
+    runnertest::RunnerWorld w;
+    Begin(w);
+    double t = 0;
+    for (int i = 0; i < 10 * kFramesPerMinute; ++i)
+        if (!Step(w, t)) {
+            state.SkipWithError("the bot lost the car during the first ten minutes");
+            return;
+        }
+    desktop::DesktopGame game(w.h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    std::string error;
+    if (!game.Start(cfg, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        if (!Step(w, t, &game)) {
+            state.SkipWithError("the bot lost the car");
+            return;
+        }
+        state.SetIterationTime(t);
+        frames.push_back(t);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+    state.counters["draw_calls"] = game.stats().drawCalls;
+}
+BENCHMARK(BM_RunnerWindowedAfterTenMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_RunnerOneHour(benchmark::State& state) {
     for (auto _ : state) {
