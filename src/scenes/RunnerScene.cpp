@@ -460,12 +460,13 @@ void BuildRunnerScene(engine::Engine& e) {
     cam.gameObject().AddComponent<engine::AudioListener>();
 
     // Fog is worked out per vertex, so the ground is a grid of small cells rather than two huge
-    // triangles. It follows the camera; its texture moves back by 0.4 tiles per unit, so with 0.4
-    // tiles per unit across the plane the grass stays fixed to the world.
+    // triangles. It follows the camera while the controller sets its texture offset to -0.4 tiles
+    // per unit of camera travel; a tiling of -0.4 tiles per unit across the plane cancels that, so
+    // the grass stays fixed to the world.
     constexpr float kGround = 140;
     GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({kGround, kGround}, 35),
                                    Mat("Ground", {0.62f, 0.86f, 0.50f, 1}, "grass"), {0, -0.6f, 0}, {}, &game);
-    ground.GetComponent<engine::MeshRenderer>()->material()->SetMainTextureScale({kGround * 0.4f, kGround * 0.4f});
+    ground.GetComponent<engine::MeshRenderer>()->material()->SetMainTextureScale({kGround * -0.4f, kGround * -0.4f});
 
     GameObject& roadStart = Empty(e, "RoadStart", &game);
     // The first piece, under the car; it stays until the car has moved on.

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/Renderer.h"
 #include "runner/KRTGameController.h"
 #include "runner/KRTPlayer.h"
 #include "runner/RunnerFixture.h"
@@ -201,6 +202,32 @@ TEST(RunnerController, ALowerRunKeepsTheHighScoreButIsStillPaid) {
     const int reached = w.h.store().GetInt("Current", -1);
     for (int m = 0; m < 5; ++m)
         EXPECT_EQ(w.Shown("GameOverCanvas/Base/Models/Model" + std::to_string(m)), m == reached) << "model " << m;
+}
+
+TEST(RunnerController, TheGroundFollowsTheCameraWithItsGrassFixedToTheWorld) {
+    RunnerWorld w;
+    w.LoadAndStart();
+    engine::GameObject* ground = w.h.FindPath("Game/Ground");
+    auto* r = ground->GetComponent<engine::MeshRenderer>();
+    const float width = r->mesh->bounds().size().x;
+    // The texture coordinate of one fixed world point, from the plane's own mapping.
+    const engine::Vec2 point{3.f, 5.f};
+    const auto uv = [&] {
+        const engine::Vec3 g = ground->transform().position();
+        const auto m = r->material();
+        const engine::Vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
+        return engine::Vec2(((point.x - g.x) / width + 0.5f) * scale.x + offset.x,
+                            ((point.y - g.z) / width + 0.5f) * scale.y + offset.y);
+    };
+    const engine::Vec2 before = uv();
+    ASSERT_TRUE(w.PlayTo(700, 30));
+    const engine::Vec3 rig = w.Controller().cameraObject->transform().position();
+    // The ground moves in the frame's update and the rig after the car's move: a frame behind.
+    EXPECT_NEAR(ground->transform().position().x, rig.x, 0.2f);
+    EXPECT_NEAR(ground->transform().position().z, rig.z, 0.2f);
+    EXPECT_GT(glm::length(engine::Vec2(rig.x, rig.z)), 10.f);
+    EXPECT_NEAR(uv().x, before.x, 1e-3f);
+    EXPECT_NEAR(uv().y, before.y, 1e-3f);
 }
 
 TEST(RunnerController, TheRoadStaysBoundedOverALongRun) {
