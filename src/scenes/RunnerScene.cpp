@@ -469,8 +469,13 @@ void BuildRunnerScene(engine::Engine& e) {
     ground.GetComponent<engine::MeshRenderer>()->material()->SetMainTextureScale({kGround * -0.4f, kGround * -0.4f});
 
     GameObject& roadStart = Empty(e, "RoadStart", &game);
-    // The first piece, under the car; it stays until the car has moved on.
-    GameObject* first = e.scenes().Instantiate(kStraight, &roadStart);
+    // A straight run-up under the car, so the first bend comes a few seconds after the start; the
+    // road is laid on from its last piece.
+    GameObject* first = nullptr;
+    for (int i = 0; i < kRunUpPieces; ++i) {
+        first = e.scenes().Instantiate(kStraight, &roadStart);
+        first->transform().localPosition = {0, 0, kSize * static_cast<float>(i)};
+    }
     for (int i = 0; i < kShopCars; ++i) {
         CarParts car = BuildCar(e, game, i, i == 0 ? "Player" : "Player" + std::to_string(i), {0, 0, 0}, true);
         car.root->SetActive(false);

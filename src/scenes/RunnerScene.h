@@ -15,6 +15,8 @@ inline constexpr std::string_view kRunnerSceneName = "CarRun";
 namespace runner_scene {
 /// Length and width of one road piece, world units.
 inline constexpr int kRoadSize = 3;
+/// Straight pieces before the first bend.
+inline constexpr int kRunUpPieces = 5;
 /// The car's speed at the start of a run, world units per second.
 inline constexpr float kStartSpeed = 4.f;
 /// Where the intro is played, far from the game's road.
