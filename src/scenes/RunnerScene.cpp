@@ -149,7 +149,7 @@ void BuildFlag(engine::Engine& e, GameObject& root) {
     root.AddComponent<KRTRemoveAfterDistance>().distance = 10;
 }
 
-void Effect(engine::Engine& e, GameObject& root, Color color, int count, float speed, float life, float removeAfter) {
+void Effect(GameObject& root, Color color, int count, float speed, float life, float removeAfter) {
     auto& ps = root.AddComponent<engine::ParticleSystem>();
     ps.loop = false;
     ps.duration = 0.2f;
@@ -164,7 +164,6 @@ void Effect(engine::Engine& e, GameObject& root, Color color, int count, float s
     ps.endSizeFactor = 0.2f;
     ps.endAlphaFactor = 0;
     ps.gravityModifier = 0.4f;
-    (void)e;
     root.AddComponent<KRTRemoveAfterTime>().removeAfter = removeAfter;
 }
 
@@ -390,14 +389,14 @@ void RegisterRunnerTemplates(engine::Engine& e) {
     scenes.RegisterTemplate("RunnerTree", BuildTree);
     scenes.RegisterTemplate("RunnerBush", BuildBush);
     scenes.RegisterTemplate("RunnerRock", BuildRock);
-    scenes.RegisterTemplate("RunnerSparkle", [](engine::Engine& en, GameObject& r) {
-        Effect(en, r, {1.f, 0.88f, 0.3f, 1}, 14, 2.5f, 0.5f, 1.f);
+    scenes.RegisterTemplate("RunnerSparkle", [](engine::Engine&, GameObject& r) {
+        Effect(r, {1.f, 0.88f, 0.3f, 1}, 14, 2.5f, 0.5f, 1.f);
     });
-    scenes.RegisterTemplate("RunnerGemBurst", [](engine::Engine& en, GameObject& r) {
-        Effect(en, r, {0.4f, 0.9f, 1.f, 1}, 30, 3.5f, 0.7f, 1.f);
+    scenes.RegisterTemplate("RunnerGemBurst", [](engine::Engine&, GameObject& r) {
+        Effect(r, {0.4f, 0.9f, 1.f, 1}, 30, 3.5f, 0.7f, 1.f);
     });
-    scenes.RegisterTemplate("RunnerCrash", [](engine::Engine& en, GameObject& r) {
-        Effect(en, r, {0.95f, 0.45f, 0.15f, 1}, 60, 4.f, 1.2f, 3.f);
+    scenes.RegisterTemplate("RunnerCrash", [](engine::Engine&, GameObject& r) {
+        Effect(r, {0.95f, 0.45f, 0.15f, 1}, 60, 4.f, 1.2f, 3.f);
     });
     scenes.RegisterTemplate("RunnerFade", [](engine::Engine& en, GameObject& r) {
         GameObject& canvas = kit::Canvas(en, "FadeCanvas", 50);

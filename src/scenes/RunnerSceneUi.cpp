@@ -108,7 +108,7 @@ GameObject& ResultPanel(engine::Engine& e, Parts& parts, GameObject& shop, const
     return canvas;
 }
 
-void BuildShop(engine::Engine& e, GameObject& shopCanvas, const Parts& parts) {
+void BuildShop(GameObject& shopCanvas, const Parts& parts) {
     kit::Backdrop(shopCanvas, "Dim", {0, 0, 0, 0.75f});
     GameObject& base = kit::Panel(shopCanvas, "Base", Place::At({0, 0}, {1040, 600}));
     kit::Label(base, "Title", "CAR SHOP", Place::Anchored(kit::kTop, {0, -56}, {600, 80}), 60, ui::TextAnchor::MiddleCenter,
@@ -152,7 +152,6 @@ void BuildShop(engine::Engine& e, GameObject& shopCanvas, const Parts& parts) {
     play.onClick.AddListener(kit::Call(reloadRun, &KRTLoadLevel::RestartLevel));
     kit::Button(base, "Back", "BACK", Place::Anchored(kit::kBottom, {-200, 70}, {260, 96}), look::kCalm, Show(shopCanvas, false), 40);
     base.AddComponent<KRTSelectButton>().selectedButton = &play.gameObject();
-    (void)e;
 }
 
 void BuildIntroUi(engine::Engine& e, Parts& parts) {
@@ -174,9 +173,8 @@ void BuildIntroUi(engine::Engine& e, Parts& parts) {
     parts.intro->skip = &skip.gameObject();
 
     GameObject& fade = kit::Canvas(e, "FadeCanvas", 40);
-    auto& black = kit::Image(fade, "Fade", Place::Stretch(), kClear);
+    kit::Image(fade, "Fade", Place::Stretch(), kClear);
     fade.SetActive(false);
-    (void)black;
     parts.intro->transition = &fade;
 }
 
@@ -192,7 +190,7 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     parts.intro->transition->SetActive(false);
 
     GameObject& shopCanvas = kit::Canvas(e, "ShopCanvas", 30);
-    BuildShop(e, shopCanvas, parts);
+    BuildShop(shopCanvas, parts);
 
     // ---- in-game
     GameObject& game = kit::Canvas(e, "GameCanvas", 10);
@@ -223,14 +221,14 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     // ---- pause
     GameObject& pauseCanvas = kit::Canvas(e, "PauseCanvas", 20);
     kit::Backdrop(pauseCanvas, "Dim");
-    GameObject& pauseBase = kit::Panel(pauseCanvas, "Base", Place::At({0, 0}, {560, 500}));
+    GameObject& pauseBase = kit::Panel(pauseCanvas, "Base", Place::At({0, 0}, {560, 420}));
     kit::Label(pauseBase, "Title", "PAUSED", Place::Anchored(kit::kTop, {0, -70}, {500, 90}), 66).fontStyle = ui::FontStyle::Bold;
-    auto& resume = kit::Button(pauseBase, "Resume", "RESUME", Place::At({0, 40}, {400, 100}), look::kGo,
+    auto& resume = kit::Button(pauseBase, "Resume", "RESUME", Place::At({0, 10}, {400, 100}), look::kGo,
                                kit::Call(gc, &KRTGameController::Unpause), 44);
-    auto& again = kit::Button(pauseBase, "Restart", "RESTART", Place::At({-105, -90}, {190, 90}), look::kCalm, {}, 34);
+    auto& again = kit::Button(pauseBase, "Restart", "RESTART", Place::At({-105, -120}, {190, 90}), look::kCalm, {}, 34);
     again.navigable = false;
     again.onClick.AddListener(kit::Call(Loader(again.gameObject(), std::string(kRunnerSceneName)), &KRTLoadLevel::RestartLevel));
-    auto& menu = kit::Button(pauseBase, "Menu", "MENU", Place::At({105, -90}, {190, 90}), look::kStop, {}, 34);
+    auto& menu = kit::Button(pauseBase, "Menu", "MENU", Place::At({105, -120}, {190, 90}), look::kStop, {}, 34);
     menu.navigable = false;
     menu.onClick.AddListener(kit::Call(Loader(menu.gameObject(), "MainMenuVelmorin"), &KRTLoadLevel::LoadLevel));
     pauseBase.AddComponent<KRTSelectButton>().selectedButton = &resume.gameObject();
