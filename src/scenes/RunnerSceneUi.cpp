@@ -20,6 +20,7 @@
 #include "scenes/Kit.h"
 #include "scenes/RunnerScene.h"
 #include "scenes/RunnerSceneParts.h"
+#include "state/SoundsManager.h"
 
 namespace velmorin::runner_scene {
 
@@ -49,6 +50,14 @@ void PopIn(GameObject& base) {
     auto& anim = base.AddComponent<KRTAnimateUI>();
     anim.animationObject = base.GetComponent<engine::Animation>();
     anim.introAnimation = clip;
+}
+
+/// A button of the game's look that also clicks through the game's sound manager.
+ui::Button& SoundButton(GameObject& parent, const std::string& name, const std::string& caption, const Place& place,
+                   Color color, std::function<void()> onClick = {}, int fontSize = 38) {
+    ui::Button& b = kit::Button(parent, name, caption, place, color, std::move(onClick), fontSize);
+    b.onClick.AddListener(PlayButtonSound);
+    return b;
 }
 
 KRTLoadLevel& Loader(GameObject& o, const std::string& scene) {
@@ -94,13 +103,13 @@ GameObject& ResultPanel(engine::Engine& e, Parts& parts, GameObject& shop, const
         chip.SetActive(false);
         reached.carObjects.emplace_back(chip);
     }
-    auto& restart = kit::Button(base, "Restart", "RESTART", Place::Anchored(kit::kBottom, {0, 170}, {420, 100}), look::kGo,
+    auto& restart = SoundButton(base, "Restart", "RESTART", Place::Anchored(kit::kBottom, {0, 170}, {420, 100}), look::kGo,
                                 kit::Call(*parts.controller, &KRTGameController::Restart), 44);
     // Keys and pad do what the controller says here (confirm restarts, cancel leaves), so only RESTART
     // takes part in navigation.
-    kit::Button(base, "Shop", "SHOP", Place::Anchored(kit::kBottom, {-110, 62}, {200, 88}), look::kCalm, Show(shop, true), 36)
+    SoundButton(base, "Shop", "SHOP", Place::Anchored(kit::kBottom, {-110, 62}, {200, 88}), look::kCalm, Show(shop, true), 36)
         .navigable = false;
-    kit::Button(base, "Menu", "MENU", Place::Anchored(kit::kBottom, {110, 62}, {200, 88}), look::kStop,
+    SoundButton(base, "Menu", "MENU", Place::Anchored(kit::kBottom, {110, 62}, {200, 88}), look::kStop,
                 kit::Call(*parts.controller, &KRTGameController::MainMenu), 36)
         .navigable = false;
     base.AddComponent<KRTSelectButton>().selectedButton = &restart.gameObject();
@@ -121,7 +130,7 @@ void BuildShop(GameObject& shopCanvas, const Parts& parts) {
     static constexpr const char* kNames[kShopCars] = {"CLASSIC", "SUNSET", "MIDNIGHT"};
     for (int i = 0; i < kShopCars; ++i) {
         const float x = -330.f + 330.f * static_cast<float>(i);
-        auto& button = kit::Button(base, "Car" + std::to_string(i), "", Place::At({x, 10}, {300, 300}), look::kPanelLight,
+        auto& button = SoundButton(base, "Car" + std::to_string(i), "", Place::At({x, 10}, {300, 300}), look::kPanelLight,
                                    kit::Call(shop, &KRTShop::BuyItem, i));
         GameObject& b = button.gameObject();
         kit::Label(b, "Name", kNames[i], Place::Anchored(kit::kTop, {0, -40}, {280, 50}), 38, ui::TextAnchor::MiddleCenter,
@@ -147,10 +156,10 @@ void BuildShop(GameObject& shopCanvas, const Parts& parts) {
     }
     shop.currentItem = parts.chosenCar;
     // The car is chosen for the next run: PLAY starts one with it.
-    auto& play = kit::Button(base, "Play", "PLAY", Place::Anchored(kit::kBottom, {140, 70}, {300, 96}), look::kGo, {}, 44);
+    auto& play = SoundButton(base, "Play", "PLAY", Place::Anchored(kit::kBottom, {140, 70}, {300, 96}), look::kGo, {}, 44);
     auto& reloadRun = Loader(play.gameObject(), std::string(kRunnerSceneName));
     play.onClick.AddListener(kit::Call(reloadRun, &KRTLoadLevel::RestartLevel));
-    kit::Button(base, "Back", "BACK", Place::Anchored(kit::kBottom, {-200, 70}, {260, 96}), look::kCalm, Show(shopCanvas, false), 40);
+    SoundButton(base, "Back", "BACK", Place::Anchored(kit::kBottom, {-200, 70}, {260, 96}), look::kCalm, Show(shopCanvas, false), 40);
     base.AddComponent<KRTSelectButton>().selectedButton = &play.gameObject();
 }
 
@@ -167,7 +176,7 @@ void BuildIntroUi(engine::Engine& e, Parts& parts) {
     };
     parts.intro->leftTap = &hint("LeftTap", -300, "TAP TO TURN");
     parts.intro->rightTap = &hint("RightTap", 300, "TAP AGAIN!");
-    auto& skip = kit::Button(canvas, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-130, 80}, {200, 90}), look::kAccent,
+    auto& skip = SoundButton(canvas, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-130, 80}, {200, 90}), look::kAccent,
                              kit::Call(*parts.intro, &PathFollow::Skip), 40);
     skip.gameObject().SetActive(false);
     parts.intro->skip = &skip.gameObject();
@@ -202,7 +211,7 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     pop.playAutomatically = false;
     pop.clip = engine::AnimationClip::Create("ScorePop", 0.22f);
     pop.clip->Scale("", {{0.f, {1.25f, 1.25f, 1}}, {0.22f, {1, 1, 1}}});
-    auto& pause = kit::Button(game, "Pause", "II", Place::Anchored(kit::kTopLeft, {80, -80}, {110, 110}), look::kPanelLight,
+    auto& pause = SoundButton(game, "Pause", "II", Place::Anchored(kit::kTopLeft, {80, -80}, {110, 110}), look::kPanelLight,
                               kit::Call(gc, &KRTGameController::Pause), 48);
     pause.navigable = false;
     GameObject& message = kit::Rect(game, "LevelUp", Place::At({0, 120}, {700, 120}));
@@ -223,12 +232,12 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     kit::Backdrop(pauseCanvas, "Dim");
     GameObject& pauseBase = kit::Panel(pauseCanvas, "Base", Place::At({0, 0}, {560, 420}));
     kit::Label(pauseBase, "Title", "PAUSED", Place::Anchored(kit::kTop, {0, -70}, {500, 90}), 66).fontStyle = ui::FontStyle::Bold;
-    auto& resume = kit::Button(pauseBase, "Resume", "RESUME", Place::At({0, 10}, {400, 100}), look::kGo,
+    auto& resume = SoundButton(pauseBase, "Resume", "RESUME", Place::At({0, 10}, {400, 100}), look::kGo,
                                kit::Call(gc, &KRTGameController::Unpause), 44);
-    auto& again = kit::Button(pauseBase, "Restart", "RESTART", Place::At({-105, -120}, {190, 90}), look::kCalm, {}, 34);
+    auto& again = SoundButton(pauseBase, "Restart", "RESTART", Place::At({-105, -120}, {190, 90}), look::kCalm, {}, 34);
     again.navigable = false;
     again.onClick.AddListener(kit::Call(Loader(again.gameObject(), std::string(kRunnerSceneName)), &KRTLoadLevel::RestartLevel));
-    auto& menu = kit::Button(pauseBase, "Menu", "MENU", Place::At({105, -120}, {190, 90}), look::kStop, {}, 34);
+    auto& menu = SoundButton(pauseBase, "Menu", "MENU", Place::At({105, -120}, {190, 90}), look::kStop, {}, 34);
     menu.navigable = false;
     menu.onClick.AddListener(kit::Call(Loader(menu.gameObject(), "MainMenuVelmorin"), &KRTLoadLevel::LoadLevel));
     pauseBase.AddComponent<KRTSelectButton>().selectedButton = &resume.gameObject();
@@ -242,7 +251,7 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
 
     // ---- start screen, shown at the hand-over
     GameObject& startCanvas = kit::Canvas(e, "StartCanvas", 12);
-    auto& startButton = kit::Button(startCanvas, "TapToStart", "", Place::Stretch(), kClear, {}, 10);
+    auto& startButton = SoundButton(startCanvas, "TapToStart", "", Place::Stretch(), kClear, {}, 10);
     startButton.onClick.AddListener(Show(startCanvas, false));
     startButton.onClick.AddListener(Show(game, true));
     // The car starts after this frame's input, so the press that starts the run is not also a turn.
@@ -259,17 +268,17 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     slide.clip->Scale("", {{0.f, {0.7f, 0.7f, 1}}, {0.45f, {1.04f, 1.04f, 1}}, {0.6f, {1, 1, 1}}}, engine::KeyInterpolation::Smooth);
     auto& skipTitles = startCanvas.AddComponent<KRTSkipIntro>();
     skipTitles.introAnimation = &slide;
-    kit::Button(startCanvas, "Shop", "SHOP", Place::Anchored(kit::kBottomLeft, {150, 80}, {220, 96}), look::kCalm,
+    SoundButton(startCanvas, "Shop", "SHOP", Place::Anchored(kit::kBottomLeft, {150, 80}, {220, 96}), look::kCalm,
                 Show(shopCanvas, true), 40)
         .navigable = false;
-    auto& leave = kit::Button(startCanvas, "Menu", "MENU", Place::Anchored(kit::kBottomRight, {-150, 80}, {220, 96}),
+    auto& leave = SoundButton(startCanvas, "Menu", "MENU", Place::Anchored(kit::kBottomRight, {-150, 80}, {220, 96}),
                               look::kStop, {}, 40);
     leave.navigable = false;
     leave.onClick.AddListener(kit::Call(Loader(leave.gameObject(), "MainMenuVelmorin"), &KRTLoadLevel::LoadLevel));
     // The sound button lives on its own canvas, present from the first frame, so a muted game stays
     // muted through the intro too.
     GameObject& soundCanvas = kit::Canvas(e, "SoundCanvas", 15);
-    auto& soundButton = kit::Button(soundCanvas, "Sound", "SOUND", Place::Anchored(kit::kTopRight, {-120, -80}, {180, 90}),
+    auto& soundButton = SoundButton(soundCanvas, "Sound", "SOUND", Place::Anchored(kit::kTopRight, {-120, -80}, {180, 90}),
                                     look::kPanelLight, {}, 32);
     soundButton.navigable = false;
     auto& toggle = soundButton.gameObject().AddComponent<KRTToggleSound>();
