@@ -168,11 +168,16 @@ void Effect(GameObject& root, Color color, int count, float speed, float life, f
 }
 
 // Decorations beside the road: their base is at y = 0 and they stand on the ground.
-void BuildTree(engine::Engine& e, GameObject& root) {
+/// A round low-poly tree, its base at the object's origin.
+void TreeShape(engine::Engine& e, GameObject& root) {
     kit::Prop(e, "Trunk", Mesh::Cylinder(0.14f, 1.0f, 8), Mat("Trunk", {0.50f, 0.33f, 0.20f, 1}), {0, 0.5f, 0}, {}, &root);
     kit::Prop(e, "Crown", Mesh::Sphere(0.75f, 10), Mat("Crown", {0.28f, 0.66f, 0.32f, 1}), {0, 1.45f, 0}, {}, &root)
         .GetComponent<engine::MeshRenderer>()->blobShadow = true;
     kit::Prop(e, "Top", Mesh::Sphere(0.45f, 8), Mat("CrownTop", {0.36f, 0.76f, 0.38f, 1}), {0.1f, 2.0f, 0.05f}, {}, &root);
+}
+
+void BuildTree(engine::Engine& e, GameObject& root) {
+    TreeShape(e, root);
     auto& r = root.AddComponent<KRTRandomizeTransform>();
     r.rotationRangeX = r.rotationRangeZ = {0, 0};
     r.scaleRangeX = {0.8f, 1.3f};
@@ -339,9 +344,12 @@ void BuildIntro(engine::Engine& e, Parts& parts) {
     Box(e, "Leg1", rig, {kSize, 0.5f, 12.8f + kSize}, {0, -0.25f, 6.4f}, road);
     Box(e, "Leg2", rig, {18.2f + kSize, 0.5f, kSize}, {9.1f, -0.25f, 12.8f}, road);
     Box(e, "Leg3", rig, {kSize, 0.5f, 9 + kSize}, {18.2f, -0.25f, 17.3f}, road);
-    for (int i = 0; i < 8; ++i)
-        kit::Prop(e, "Tree", Mesh::Sphere(0.8f, 8), Mat("Crown", {0.28f, 0.66f, 0.32f, 1}),
-                  {-5.f + static_cast<float>(i % 4) * 8.f, 0.8f, 4.f + static_cast<float>(i / 4) * 14.f}, {}, &rig);
+    for (int i = 0; i < 10; ++i) {
+        const float x = -5.f + static_cast<float>(i % 5) * 7.f, z = 4.f + static_cast<float>(i / 5) * 14.f;
+        GameObject& tree = Empty(e, "Tree", &rig, {x, -0.6f, z}, static_cast<float>(i) * 37.f);
+        TreeShape(e, tree);
+        tree.transform().localScale = Vec3(1.f + 0.1f * static_cast<float>(i % 3));
+    }
 
     GameObject& pathRoot = Empty(e, "Path", &root);
     CarParts car = BuildCar(e, root, parts.chosenCar, "IntroCar", kIntroOrigin + points[0], false);
