@@ -58,6 +58,7 @@ const engine::NamedOps* KRTGameController::Operations() const {
         {"Pause", &KRTGameController::Pause},
         {"Unpause", &KRTGameController::Unpause},
         {"LevelUp", &KRTGameController::LevelUp},
+        {"OnApplicationPause", &KRTGameController::OnApplicationPause},
     });
     return &ops;
 }
@@ -319,6 +320,10 @@ void KRTGameController::Pause() {
     engine::Engine::Current().time().SetTimeScale(0);
     runner::SetShown(pauseCanvas.Get(), true);
     runner::SetShown(gameCanvas.Get(), false);
+}
+
+void KRTGameController::OnApplicationPause(float paused) {
+    if (paused >= 0.5f && !isGameOver && !isPaused) Pause();
 }
 
 void KRTGameController::Unpause() {

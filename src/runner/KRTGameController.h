@@ -104,6 +104,10 @@ public:
     void SetPlayer(int playerNumber);
     void createSection(int sectionCount);
 
+    /// The app went to the background (1) or came back (0): a running game opens its pause panel
+    /// and stays paused until the player resumes.
+    void OnApplicationPause(float paused);
+
     const engine::NamedOps* Operations() const override;
 
     /// The car in use (entry currentPlayer of playerObjects), or null once it is gone.

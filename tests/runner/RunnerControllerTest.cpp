@@ -6,6 +6,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/NamedOps.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
@@ -163,6 +164,13 @@ TEST(RunnerController, ThePauseButtonInEachState) {
             EXPECT_TRUE(w.Shown("GameCanvas"));
             EXPECT_FALSE(w.Shown("PauseCanvas"));
         }
+        // The app going to the background opens the pause panel; coming back leaves it to the player.
+        engine::SendByName(*w.h.engine().FindWithTag("GameController"), "OnApplicationPause", 1);
+        EXPECT_TRUE(w.Controller().isPaused);
+        engine::SendByName(*w.h.engine().FindWithTag("GameController"), "OnApplicationPause", 0);
+        EXPECT_TRUE(w.Controller().isPaused);
+        harness::PressKey(w.h, engine::Key::Escape);
+        EXPECT_FALSE(w.Controller().isPaused);
         ASSERT_TRUE(harness::Click(w.h, "GameCanvas/Pause")) << "the on-screen pause button";
         EXPECT_TRUE(w.Controller().isPaused);
         ASSERT_TRUE(harness::Click(w.h, "PauseCanvas/Base/Resume"));
