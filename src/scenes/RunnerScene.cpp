@@ -313,6 +313,17 @@ CarParts BuildCar(engine::Engine& e, GameObject& parent, int car, const std::str
         return parts;
     }
     root.tag = "Player";
+    // A winner's hop and spin of whichever model is shown.
+    auto& cheer = root.AddComponent<engine::Animation>();
+    cheer.playAutomatically = false;
+    auto clip = engine::AnimationClip::Create("PlayerVictory", 1.2f, engine::WrapMode::Loop);
+    for (int m = 0; m < 5; ++m) {
+        const std::string path = "Car" + std::to_string(m);
+        clip->Position(path, {{0.f, {0, 0, 0}}, {0.3f, {0, 0.6f, 0}}, {0.6f, {0, 0, 0}}, {1.2f, {0, 0, 0}}},
+                       engine::KeyInterpolation::Smooth);
+        clip->RotationEuler(path, {{0.f, {0, 0, 0}}, {0.3f, {0, 180, 0}}, {0.6f, {0, 359.9f, 0}}, {1.2f, {0, 359.9f, 0}}});
+    }
+    cheer.AddClip(clip);
     root.AddComponent<engine::BoxCollider>(Vec3(0.5f, 0.5f, 0.9f), Vec3(0, 0.3f, 0)).SetTrigger(true);
     auto& player = root.AddComponent<KRTPlayer>();
     player.speed = kStartSpeed;

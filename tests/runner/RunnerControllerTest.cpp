@@ -6,6 +6,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/anim/Animation.h"
 #include "platform/engine/NamedOps.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -130,6 +131,7 @@ TEST(RunnerController, AScoreToWinEndsTheRunInVictoryAndFreezesTheCar) {
     ASSERT_TRUE(w.PlayTo(300, 30));
     ASSERT_TRUE(gc.isGameOver);
     EXPECT_TRUE(w.Player()->isVictorious);
+    EXPECT_TRUE(w.Car()->GetComponent<engine::Animation>()->IsPlaying("PlayerVictory"));
     const engine::Vec3 stopped = w.Car()->transform().position();
     w.h.Seconds(1);
     EXPECT_EQ(w.Car()->transform().position(), stopped) << "the car stays where it won";
