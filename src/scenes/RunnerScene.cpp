@@ -23,6 +23,7 @@
 #include "runner/KRTRemoveAfterDistance.h"
 #include "runner/KRTRemoveAfterTime.h"
 #include "runner/KRTSwitchObjects.h"
+#include "runner/RunnerMusic.h"
 #include "runner/PathFollow.h"
 #include "scenes/Kit.h"
 #include "scenes/RunnerSceneParts.h"
@@ -461,6 +462,7 @@ void BuildRunnerScene(engine::Engine& e) {
     sfx.playOnAwake = false;
     auto& controller = gc.AddComponent<KRTGameController>();
     parts.controller = &controller;
+    gc.AddComponent<RunnerMusic>();
     GameObject& sound = e.CreateObject("Sound");
     sound.tag = "Sound";
     sound.AddComponent<engine::AudioSource>().playOnAwake = false;
