@@ -2,6 +2,7 @@
 // in-game score and pause button, the pause, victory and game-over panels and the car shop.
 #include <string>
 
+#include "platform/engine/PrefStore.h"
 #include "platform/engine/anim/Animation.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/ui/HoldButton.h"
@@ -261,6 +262,9 @@ void BuildRunnerInterface(engine::Engine& e, Parts& parts) {
     startCanvas.AddComponent<KRTSelectButton>().selectedButton = &startButton.gameObject();
     GameObject& titles = kit::Rect(startCanvas, "Titles", Place::Stretch());
     Shadowed(titles, "Title", "ZIGZAG RUN", Place::Anchored(kit::kTop, {0, -90}, {1100, 120}), 88, look::kGold);
+    // The best run so far, as the store holds it when the scene is built.
+    Shadowed(titles, "Best", "HIGH SCORE " + std::to_string(e.store().GetInt("CarZigZagHighScore", 0)),
+             Place::Anchored(kit::kTop, {0, -175}, {700, 60}), 40, look::kText);
     auto& prompt = Shadowed(titles, "Prompt", "TAP TO START", Place::Anchored(kit::kBottom, {0, 190}, {900, 80}), 56);
     prompt.gameObject().AddComponent<KRTTextByPlatform>();
     auto& slide = titles.AddComponent<engine::Animation>();

@@ -208,6 +208,7 @@ TEST(RunnerController, ALowerRunKeepsTheHighScoreButIsStillPaid) {
     EXPECT_EQ(w.h.store().GetInt("CarZigZagHighScore", 0), 5000);
     EXPECT_EQ(w.Money(), 120 + score);
     EXPECT_EQ(harness::Text(w.h, "GameOverCanvas/Base/TextHighScore"), "HIGH SCORE 5000");
+    EXPECT_EQ(harness::Text(w.h, "StartCanvas/Titles/Best"), "HIGH SCORE 5000") << "the start screen shows the best run";
     // The panel shows the car model the run ended with.
     const int reached = w.h.store().GetInt("Current", -1);
     for (int m = 0; m < 5; ++m)
