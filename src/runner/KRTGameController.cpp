@@ -79,7 +79,12 @@ void KRTGameController::Start() {
     for (const ItemDrop& drop : itemDrops)
         for (int i = 0; i < drop.dropChance; ++i) itemDropList.push_back(drop.droppedObject);
 
-    currentPlayer = engine::Engine::Current().store().GetInt("CurrentPlayer", currentPlayer);
+    const int stored = engine::Engine::Current().store().GetInt("CurrentPlayer", currentPlayer);
+    if (stored >= 0 && stored < static_cast<int>(playerObjects.size()))
+        currentPlayer = stored;
+    else
+        engine::LogWarning("KRTGameController: stored car " + std::to_string(stored) + " of \"CurrentPlayer\" is not one of the " +
+                           std::to_string(playerObjects.size()) + " cars; using car " + std::to_string(currentPlayer));
     SetPlayer(currentPlayer);
     if (GameObject* car = CurrentCar()) playerPos = car->transform().position();
     if (!cameraObject) cameraObject = engine::Engine::Current().FindWithTag("MainCamera");

@@ -54,6 +54,15 @@ TEST(RunnerController, AFreshInstallStartsAtZeroAndTheFirstTurnIsNinety) {
     EXPECT_FLOAT_EQ(w.Player()->turnDirection, 90.f);
 }
 
+TEST(RunnerController, AStoredCarThatIsNotInTheShopFallsBackToTheFirst) {
+    RunnerWorld w;
+    w.h.store().SetInt("CurrentPlayer", 7);
+    w.LoadAndStart();
+    EXPECT_EQ(w.Car(), w.h.FindPath("Game/Player"));
+    EXPECT_GE(w.h.Warnings("\"CurrentPlayer\""), 1);
+    EXPECT_TRUE(w.PlayTo(300, 30)) << "and the run plays";
+}
+
 TEST(RunnerController, ThePressThatStartsTheRunIsNotATurn) {
     RunnerWorld w;
     w.Load();
