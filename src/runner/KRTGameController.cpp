@@ -1,7 +1,10 @@
 #include "runner/KRTGameController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
@@ -306,7 +309,9 @@ void KRTGameController::EndRun(GameObject* panel, const char* eventPrefix, const
     engine::Engine& e = engine::Engine::Current();
     if (GameObject* p = pauseCanvas.Get()) e.Destroy(p);
     if (GameObject* g = gameCanvas.Get()) e.Destroy(g);
-    Constants::SetPref(moneyPreferenceKey, Constants::Getprefs(moneyPreferenceKey) + score);
+    // A balance near the top of the store's range stays at the top rather than wrapping round.
+    const int64_t paid = static_cast<int64_t>(Constants::Getprefs(moneyPreferenceKey)) + score;
+    Constants::SetPref(moneyPreferenceKey, static_cast<int>(std::min<int64_t>(paid, std::numeric_limits<int32_t>::max())));
     if (panel) {
         panel->SetActive(true);
         runner::SetText(panel, "SCORE " + std::to_string(score), "Base/TextScore");

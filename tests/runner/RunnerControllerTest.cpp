@@ -224,6 +224,16 @@ TEST(RunnerController, ALowerRunKeepsTheHighScoreButIsStillPaid) {
         EXPECT_EQ(w.Shown("GameOverCanvas/Base/Models/Model" + std::to_string(m)), m == reached) << "model " << m;
 }
 
+TEST(RunnerController, APayoutOntoAFullPurseStopsAtTheTop) {
+    RunnerWorld w;
+    w.h.store().SetInt("Money", 2147483000);
+    w.LoadAndStart();
+    w.Controller().ChangeScore(1000);
+    w.Controller().GameOver(0);
+    w.h.Frame();
+    EXPECT_EQ(w.Money(), 2147483647);
+}
+
 TEST(RunnerController, TheGroundFollowsTheCameraWithItsGrassFixedToTheWorld) {
     RunnerWorld w;
     w.LoadAndStart();
