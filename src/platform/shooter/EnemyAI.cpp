@@ -147,6 +147,11 @@ Vec3 EnemyAI::SteerAround(const Vec3& to, float dist, FpsCharacter& t) {
 
 void EnemyAI::FixedUpdate() {
     if (state_ == State::Dead) return;
+    if (ShooterHooks::Paused()) {
+        // Frozen where it stands: no walking on, no shots, no reaction time passing.
+        Walk(Vec3(0.f), 0);
+        return;
+    }
     const float dt = engine::GameTime().fixedDeltaTime();
     cooldown_ = std::max(0.f, cooldown_ - dt);
     FpsCharacter* t = Target();
