@@ -108,9 +108,9 @@ engine::GameObject& Part(engine::Engine& e, const char* name, engine::GameObject
 void PistolModel(engine::Engine& e, engine::GameObject& gun) {
     const auto steel = Colour("Shooter/GunSteel", {0.16f, 0.17f, 0.19f, 1});
     const auto grip = Colour("Shooter/GunGrip", {0.28f, 0.2f, 0.14f, 1});
-    Part(e, "Slide", gun, engine::Mesh::Box({0.055f, 0.06f, 0.3f}), steel, {0, 0.02f, 0.14f});
-    Part(e, "Frame", gun, engine::Mesh::Box({0.05f, 0.04f, 0.24f}), steel, {0, -0.025f, 0.12f});
-    Part(e, "Grip", gun, engine::Mesh::Box({0.05f, 0.14f, 0.07f}), grip, {0, -0.1f, 0.02f}, {-12, 0, 0});
+    Part(e, "Slide", gun, engine::Mesh::Box({0.048f, 0.05f, 0.22f}), steel, {0, 0.02f, 0.13f});
+    Part(e, "Frame", gun, engine::Mesh::Box({0.044f, 0.035f, 0.17f}), steel, {0, -0.02f, 0.1f});
+    Part(e, "Grip", gun, engine::Mesh::Box({0.044f, 0.12f, 0.06f}), grip, {0, -0.08f, 0.03f}, {-12, 0, 0});
 }
 
 /// A star of bright light at the muzzle, hidden until a shot.
@@ -161,12 +161,12 @@ engine::GameObject& CreateCharacter(engine::Engine& e, Vec3 position, float yaw,
     engine::GameObject& gunObj = e.CreateObject("Weapon", &cam);
     gunObj.transform().localPosition = Vec3(0.25f, -0.2f, 0.45f);
     engine::GameObject& muzzle = e.CreateObject("Muzzle", &gunObj);
-    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.3f);
+    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.25f);
     PistolModel(e, gunObj);
     // The right arm holding it, in the character's shirt (the game dresses "Sleeve").
     const FigureLook look = FigureLook::Default();
-    Part(e, "Sleeve", gunObj, engine::Mesh::Capsule(0.05f, 0.5f, 10), look.shirt, {0.03f, -0.16f, -0.24f}, {-62, 0, 0});
-    Part(e, "Hand", gunObj, engine::Mesh::Sphere(0.045f, 8), look.skin, {0, -0.09f, 0.0f});
+    Part(e, "Sleeve", gunObj, engine::Mesh::Capsule(0.05f, 0.5f, 10), look.shirt, {0.03f, -0.2f, -0.2f}, {63, 0, 0});
+    Part(e, "Hand", gunObj, engine::Mesh::Sphere(0.05f, 8), look.skin, {0, -0.09f, 0.03f});
     auto& gun = gunObj.AddComponent<Weapon>();
     gun.flash = &FlashModel(e, muzzle);
     gun.aimFrom = &cam;

@@ -22,7 +22,7 @@ void ShooterHud::Connect() {
     FpsCharacter* c = character.Get();
     if (!c) return;
     const engine::Ref<ShooterHud> self(this);
-    if (Health* h = c->health()) {
+    if (Health* h = c->GetComponent<Health>()) {
         health_ = h;
         damagedId_ = h->onDamaged.Add([self](Health&, float) {
             if (self) self->hurtAt_ = engine::GameTime().timeAsDouble();
