@@ -120,6 +120,7 @@ TEST(TransportOnFoot, PausedNothingMovesShootsOrHurtsAndResumedTheFightGoesOn) {
     ASSERT_FALSE(enemies.empty());
     // Let them notice the driver and start on the fight.
     ASSERT_TRUE(run.h.RunUntil([&] { return enemies[0]->shotsFired() > 0; }, 20));
+    EXPECT_TRUE(enemies[0]->flash && enemies[0]->flash->activeInHierarchy()) << "its shot flashes at its gun";
     ASSERT_TRUE(harness::Click(run.h, "TransportHud/Hud/Pause"));
     run.h.Frame();
     ASSERT_TRUE(run.Shown("TransportHud/PausePanel"));

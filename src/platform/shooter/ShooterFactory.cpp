@@ -209,6 +209,9 @@ engine::GameObject& CreateEnemy(engine::Engine& e, Vec3 position, float yaw, con
     PistolModel(e, gun);
     auto& ai = root.AddComponent<EnemyAI>();
     ai.muzzleFlash = &MuzzleFlash(gun);
+    engine::GameObject& muzzle = e.CreateObject("Muzzle", &gun);
+    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.25f);
+    ai.flash = &FlashModel(e, muzzle);
     ai.audio = &gun.AddComponent<engine::AudioSource>();
     ai.audio->playOnAwake = false;
     ai.audio->spatialBlend = 1;
