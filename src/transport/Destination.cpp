@@ -60,11 +60,11 @@ void Destination::LeaveVehicle(int level) {
     contacts::SetActive(fadeimg, true);
     contacts::SetActive(c->CarCamera, false);
     contacts::SetActive(c->CarController, false);
-    if (ParksVehicle(level)) {
+    // Stopped first, also when it is parked out of sight: it must not come back at the speed it
+    // had when the driver got out.
+    HoldCar(contacts::At(c->vehicles, level), true);
+    if (ParksVehicle(level))
         if (engine::GameObject* v = contacts::At(c->vehicles, level)) v->SetActive(false);
-    } else {
-        HoldCar(contacts::At(c->vehicles, level), true);
-    }
     used_ = true;
     contacts::SetActive(Democar, true);
     contacts::SetActive(c->FPSMain, true);
@@ -101,7 +101,6 @@ void Destination::ReturnToVehicle(int level) {
     contacts::SetActive(c->CarController, true);
     engine::GameObject* v = ParksVehicle(level) ? contacts::At(c->vehicles, level) : nullptr;
     if (v) v->SetActive(true);
-    if (!ParksVehicle(level)) HoldCar(contacts::At(c->vehicles, level), false);
     used_ = true;
     if (c->FPS_items.size() < 8)
         engine::LogWarning("Destination: the controller has " + std::to_string(c->FPS_items.size()) +
@@ -113,6 +112,8 @@ void Destination::ReturnToVehicle(int level) {
             if (rb) {
                 rb->SetPosition(back->transform().position());
                 rb->SetRotation(back->transform().rotation());
+                rb->SetVelocity(engine::Vec3(0.f));
+                rb->SetAngularVelocity(engine::Vec3(0.f));
                 rb->SetKinematic(false);
             } else {
                 v->transform().SetPosition(back->transform().position());
@@ -122,6 +123,7 @@ void Destination::ReturnToVehicle(int level) {
             engine::LogError("Destination '" + gameObject().name + "': no position to put the vehicle back");
         }
     }
+    HoldCar(contacts::At(c->vehicles, level), false);
     SetCanvas(c->RFPScanvas, false);
     contacts::SetActive(NextDestination, true);
     gameObject().SetActive(false);
