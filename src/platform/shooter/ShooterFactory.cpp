@@ -106,7 +106,7 @@ engine::GameObject& Part(engine::Engine& e, const char* name, engine::GameObject
 
 /// A pistol along +Z under `gun`: slide, frame and grip, the muzzle at about z 0.3.
 void PistolModel(engine::Engine& e, engine::GameObject& gun) {
-    const auto steel = Colour("Shooter/GunSteel", {0.16f, 0.17f, 0.19f, 1});
+    const auto steel = Colour("Shooter/GunSteel", {0.30f, 0.31f, 0.34f, 1});
     const auto grip = Colour("Shooter/GunGrip", {0.28f, 0.2f, 0.14f, 1});
     Part(e, "Slide", gun, engine::Mesh::Box({0.048f, 0.05f, 0.22f}), steel, {0, 0.02f, 0.13f});
     Part(e, "Frame", gun, engine::Mesh::Box({0.044f, 0.035f, 0.17f}), steel, {0, -0.02f, 0.1f});

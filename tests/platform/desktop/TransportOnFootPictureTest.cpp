@@ -124,15 +124,16 @@ TEST_F(OnFootWindow, AShotFlashesAtTheMuzzle) {
     flash->SetActive(false);
     const desktop::Image after = Frame();
     EXPECT_GT(Changed(firing, after, {p.x, p.y}, 40, 40), 150) << "no flash at the muzzle";
-    // The gun itself is there in both: the bottom right of the view is not the bare ground.
+    // The gun itself is drawn where it is held.
     engine::GameObject* slide = run->h.FindPath("FPSMain/Player/PlayerCamera/Weapon/Slide");
     ASSERT_NE(slide, nullptr);
     const Vec3 g = cam->WorldToScreenPoint(slide->transform().position());
     EXPECT_GT(g.z, 0.f);
     EXPECT_GT(g.x, 0.f);
     EXPECT_LT(g.x, static_cast<float>(after.width));
-    const uint8_t* gun = desktoptest::PixelAt(after, g.x, g.y);
-    EXPECT_LT(gun[0] + gun[1] + gun[2], 200) << "the dark steel of the gun";
+    slide->SetActive(false);
+    const desktop::Image bare = Frame();
+    EXPECT_GT(Changed(after, bare, {g.x, g.y}, 8, 8), 40) << "the gun is not drawn in the driver's hand";
 }
 
 }  // namespace
