@@ -16,6 +16,9 @@
 #include "scenes/TransportLevels.h"
 #include "scenes/TransportScene.h"
 #include "transport/CarTransUiManager.h"
+#include "transport/CarTransUiManagerLinks.h"
+#include "transport/TimeController.h"
+#include "platform/ads_sdk/AdNetwork.h"
 
 namespace {
 
@@ -189,15 +192,38 @@ TEST_F(TransportWindow, AfterResetTheTyresAreDrawnUnderTheCar) {
     EXPECT_EQ(dark, 2) << "both rear tyres drawn where the wheels are;" << seen;
 }
 
-TEST_F(TransportWindow, TheSuccessPanelsWalletShowsTheBalance) {
+TEST_F(TransportWindow, TheSuccessPanelsWalletShowsTheBalanceAfterADoubleCoinOffer) {
     h.store().SetInt("Cash", 1200);
     Load(0);
+    ads::AdNetwork& net = ads::AdNetwork::Current();
+    ads::SdkConfig cfg = net.config();
+    cfg.fillRate = 1.f;
+    cfg.loadLatency = 0.1f;
+    cfg.videoSeconds = 1.f;
+    cfg.autoCloseAfter = 0.f;
+    cfg.noNetwork = false;
+    net.Configure(cfg);
     PassIntro();
     if (HasFailure()) return;
+    // Delivered: the truck takes the controls away and the success panel opens.
+    velmorin::hudlinks::SetCarController(false);
     velmorin::CarTransUiManager::instance.Get().Get()->SuccessPannel();
     const std::string value = "TransportHud/CompletePanel/Balance/Value";
-    ASSERT_TRUE(Until([&] { return harness::Text(h, value) == std::to_string(h.store().GetInt("Cash")); }, 10));
-    Frames(2);
+    auto showsBalance = [&] { return harness::Text(h, value) == std::to_string(h.store().GetInt("Cash")); };
+    ASSERT_TRUE(Until(showsBalance, 10));
+    const int before = h.store().GetInt("Cash");
+    ASSERT_TRUE(Press("TransportHud/CompletePanel/Box/Offers/DoubleCoins"));
+    ASSERT_TRUE(Until([&] { return h.store().GetInt("Cash") > before && !net.shownAd(); }, 20)) << "the offer paid";
+    ASSERT_TRUE(Until(showsBalance, 10)) << "the wallet shows " << harness::Text(h, value);
+    // The ad manager's "Reward Granted!" panel is closed with its OK.
+    GameObject* close = h.engine().Find("RewardPanel");
+    ASSERT_NE(close, nullptr);
+    close = close->transform().Find("Box/Close") ? &close->transform().Find("Box/Close")->gameObject() : nullptr;
+    ASSERT_NE(close, nullptr);
+    std::string path = close->name;
+    for (engine::Transform* t = close->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    ASSERT_TRUE(Press(path));
+    Frames(30);
     const desktop::Image img = game->lastFrame();
     desktoptest::KeepPicture(img, "transport_success_wallet", h.dataDir());
     const engine::ui::Rect r = ScreenRect(value);
@@ -205,6 +231,28 @@ TEST_F(TransportWindow, TheSuccessPanelsWalletShowsTheBalance) {
     EXPECT_GT(CountPixels(img, r.min.x, r.min.y, r.max.x, r.max.y,
                           [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 120; }),
               40);
+}
+
+TEST_F(TransportWindow, TheTimeUpBannerShowsOverTheFailPanelThatSaysWhy) {
+    Load(0);
+    PassIntro();
+    if (HasFailure()) return;
+    velmorin::TimeController::instance.Get().Get()->timeToCompleteLevel = 0.5f;
+    ASSERT_TRUE(Until([&] { return Shown("TransportHud/FailPanel"); }, 3));
+    Frames(5);
+    const desktop::Image img = game->lastFrame();
+    desktoptest::KeepPicture(img, "transport_time_up", h.dataDir());
+    // The banner's white text on its red panel, undimmed by the panel's backdrop.
+    const engine::ui::Rect banner = ScreenRect("TransportHud/TimeUp");
+    EXPECT_GT(CountPixels(img, banner.min.x, banner.min.y, banner.max.x, banner.max.y,
+                          [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }),
+              100)
+        << "the banner's message is not seen";
+    const engine::ui::Rect reason = ScreenRect("TransportHud/FailPanel/Box/Reason");
+    EXPECT_GT(CountPixels(img, reason.min.x, reason.min.y, reason.max.x, reason.max.y,
+                          [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }),
+              100)
+        << "the reason is not written on the panel";
 }
 
 }  // namespace
