@@ -153,8 +153,18 @@ void AdmobAdsManager::RequestRewarded(const std::string& adUnitId) {
     if (request.nonPersonalized) Px("Admob:rad:request non-personalised");
     ads::AdNetwork::Current().LoadRewarded(
         adUnitId, request,
-        [self = engine::Ref<AdmobAdsManager>(this)](std::shared_ptr<ads::RewardedAd> ad, const ads::AdError* error) {
-            if (AdmobAdsManager* m = self.Get()) m->OnRewardedLoaded(std::move(ad), error);
+        [self = engine::Ref<AdmobAdsManager>(this), npa = request.nonPersonalized](std::shared_ptr<ads::RewardedAd> ad,
+                                                                                  const ads::AdError* error) {
+            AdmobAdsManager* m = self.Get();
+            if (!m) return;
+            if (ad && npa != NonPersonalized()) {
+                // Consent was withdrawn while this request was under way: ask again under the new terms.
+                Px("Admob: Rewarded Ad asked for under the old consent; asking again.");
+                rAdStatus = AdLoadingStatus::NotLoaded;
+                m->LoadRewardedVideo();
+                return;
+            }
+            m->OnRewardedLoaded(std::move(ad), error);
         },
         this);
 }

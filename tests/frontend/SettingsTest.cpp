@@ -205,3 +205,28 @@ TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
     w.h.Restart();
     EXPECT_TRUE(velmorin::AdmobAdsManager::NonPersonalized());
 }
+
+// Withdrawn while the first video is still being asked for: that answer is not kept.
+TEST(Settings, WithdrawConsentWhileAVideoLoadsAsksAgainNonPersonalised) {
+    MenuWorld w;
+    ads::AdNetwork& net = ads::AdNetwork::Current();
+    ads::SdkConfig cfg = net.config();
+    cfg.deterministic = true;
+    net.Configure(cfg);
+    {
+        engine::Engine::BuildScope build(w.h.engine());
+        velmorin::BuildAdManager(w.h.engine());
+    }
+    w.h.Frames(2);
+    ASSERT_TRUE(net.CompleteInit());
+    w.h.Frames(2);
+    ASSERT_EQ(net.pendingLoads().size(), 1u);
+    OpenSettings(w);
+    ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));
+    ASSERT_TRUE(net.AnswerNextLoad(ads::LoadAnswer::WithAd()));
+    w.h.Frames(2);
+    EXPECT_FALSE(velmorin::AdmobAdsManager::Get()->IsRewardedAdReady()) << "the video of the old consent is kept";
+    const auto loads = net.pendingLoads();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_TRUE(loads[0].nonPersonalized);
+}
