@@ -5,6 +5,7 @@
 #include "MainMenuFixture.h"
 #include "frontend/Addresses.h"
 #include "frontend/SettingsListner.h"
+#include "ads/AdTestScenes.h"
 #include "ads/AdmobAdsManager.h"
 #include "platform/ads_sdk/AdNetwork.h"
 #include "scenes/AdManagerObject.h"
@@ -170,15 +171,8 @@ TEST(Settings, VersionLabelPrivacyWithdrawAndClose) {
     EXPECT_EQ(w.ButtonSounds(), 3) << "open, privacy and withdraw each sound once";
 }
 
-// The real ad manager beside the menu, over a network whose answers the test decides: withdrawing
-// consent changes what every later request tells the network, drops the video asked for under the
-// old consent, and holds on the next start of the game.
-TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
-    MenuWorld w;
-    ads::AdNetwork& net = ads::AdNetwork::Current();
-    ads::SdkConfig cfg = net.config();
-    cfg.deterministic = true;
-    net.Configure(cfg);
+// The real ad manager beside the menu, started and asking for its first video.
+static void StartAdManager(MenuWorld& w, ads::AdNetwork& net) {
     {
         engine::Engine::BuildScope build(w.h.engine());
         velmorin::BuildAdManager(w.h.engine());
@@ -186,6 +180,15 @@ TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
     w.h.Frames(2);
     ASSERT_TRUE(net.CompleteInit());
     w.h.Frames(2);
+}
+
+// The real ad manager beside the menu, over a network whose answers the test decides: withdrawing
+// consent changes what every later request tells the network, drops the video asked for under the
+// old consent, and holds on the next start of the game.
+TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
+    MenuWorld w;
+    ads::AdNetwork& net = adtest::DeterministicNetwork();
+    StartAdManager(w, net);
     auto loads = net.pendingLoads();
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_FALSE(loads[0].nonPersonalized) << "consent given on the first screen";
@@ -209,17 +212,8 @@ TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
 // Withdrawn while the first video is still being asked for: that answer is not kept.
 TEST(Settings, WithdrawConsentWhileAVideoLoadsAsksAgainNonPersonalised) {
     MenuWorld w;
-    ads::AdNetwork& net = ads::AdNetwork::Current();
-    ads::SdkConfig cfg = net.config();
-    cfg.deterministic = true;
-    net.Configure(cfg);
-    {
-        engine::Engine::BuildScope build(w.h.engine());
-        velmorin::BuildAdManager(w.h.engine());
-    }
-    w.h.Frames(2);
-    ASSERT_TRUE(net.CompleteInit());
-    w.h.Frames(2);
+    ads::AdNetwork& net = adtest::DeterministicNetwork();
+    StartAdManager(w, net);
     ASSERT_EQ(net.pendingLoads().size(), 1u);
     OpenSettings(w);
     ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));

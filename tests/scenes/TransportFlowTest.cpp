@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/AdTestScenes.h"
 #include "harness/UiDriver.h"
 #include "platform/ads_sdk/AdNetwork.h"
 #include "platform/engine/input/Input.h"
@@ -33,17 +34,7 @@ TimeController& Clock() { return *TimeController::instance.Get().Get(); }
 CarTransUiManager& Hud() { return *CarTransUiManager::instance.Get().Get(); }
 std::string Reason(TransportRun& r) { return harness::Text(r.h, "TransportHud/FailPanel/Box/Reason"); }
 
-/// Videos that load at once, play a second and close themselves.
-void QuickVideos() {
-    ads::AdNetwork& net = ads::AdNetwork::Current();
-    ads::SdkConfig cfg = net.config();
-    cfg.fillRate = 1.f;
-    cfg.loadLatency = 0.1f;
-    cfg.videoSeconds = 1.f;
-    cfg.autoCloseAfter = 0.f;
-    cfg.noNetwork = false;
-    net.Configure(cfg);
-}
+using adtest::QuickVideos;
 
 /// Puts the driven car at `p`, standing still.
 void Teleport(TransportRun& r, const Vec3& p) {

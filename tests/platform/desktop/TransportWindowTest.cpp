@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageChecks.h"
+#include "ads/AdTestScenes.h"
 #include "XDisplay.h"
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
@@ -195,14 +196,7 @@ TEST_F(TransportWindow, AfterResetTheTyresAreDrawnUnderTheCar) {
 TEST_F(TransportWindow, TheSuccessPanelsWalletShowsTheBalanceAfterADoubleCoinOffer) {
     h.store().SetInt("Cash", 1200);
     Load(0);
-    ads::AdNetwork& net = ads::AdNetwork::Current();
-    ads::SdkConfig cfg = net.config();
-    cfg.fillRate = 1.f;
-    cfg.loadLatency = 0.1f;
-    cfg.videoSeconds = 1.f;
-    cfg.autoCloseAfter = 0.f;
-    cfg.noNetwork = false;
-    net.Configure(cfg);
+    ads::AdNetwork& net = adtest::QuickVideos();
     PassIntro();
     if (HasFailure()) return;
     // Delivered: the truck takes the controls away and the success panel opens.
