@@ -202,10 +202,12 @@ INSTANTIATE_TEST_SUITE_P(Openings, TransportOpening, ::testing::Values(1, 7, 14,
 
 // ---- RESET, pickups and the wallet
 
-TEST(TransportFlow, AfterResetTheWheelsSitOnTheBody) {
-    TransportRun r(0);
+class TransportReset : public ::testing::TestWithParam<int> {};
+
+TEST_P(TransportReset, AfterResetTheWheelsSitOnTheBody) {
+    TransportRun r(GetParam());
     ASSERT_TRUE(r.PassIntro());
-    GameObject* car = r.Vehicle();
+    GameObject* car = r.Driven();
     auto* ctl = car->GetComponent<vehicle::VehicleController>();
     // Drive off, then roll the car onto its roof.
     for (int i = 0; i < 90; ++i) {
@@ -232,6 +234,10 @@ TEST(TransportFlow, AfterResetTheWheelsSitOnTheBody) {
         if (HasFailure()) return;
     }
 }
+
+// The police car, the forklift and the airport jeep.
+INSTANTIATE_TEST_SUITE_P(Vehicles, TransportReset, ::testing::Values(0, 8, 9),
+                         [](const auto& p) { return "Level" + std::to_string(p.param + 1); });
 
 TEST(TransportFlow, ThePickupGlowGoesWhenTheCarIsLeftBeforeItFades) {
     TransportRun r(0);
