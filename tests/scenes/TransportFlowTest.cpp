@@ -61,6 +61,7 @@ TEST(TransportFlow, TheClockStartsWithTheEngineAndNeverRunsUnderThePausePanel) {
 
     // START ENGINE, then pause before the intro has closed.
     ASSERT_TRUE(harness::Click(r.h, "TransportHud/Intro/EnginePanel/StartEngine"));
+    EXPECT_FALSE(r.Shown("TransportHud/Intro/EnginePanel/Hint")) << "\"Press to start the engine\" once it is started";
     r.h.Seconds(1);
     ASSERT_TRUE(harness::Click(r.h, "TransportHud/Hud/Pause"));
     r.h.Seconds(4);
