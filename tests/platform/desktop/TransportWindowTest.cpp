@@ -87,7 +87,12 @@ struct TransportWindow : ::testing::Test {
         FAIL() << "the intro never let the player drive";
     }
     engine::ui::Rect ScreenRect(const std::string& path) {
-        return engine::ui::RectOf(*h.FindPath(path)).ScreenRect();
+        GameObject* o = h.FindPath(path);
+        if (!o) {
+            ADD_FAILURE() << "no " << path;
+            return {};
+        }
+        return engine::ui::RectOf(*o).ScreenRect();
     }
     /// Mean colour of a screen rectangle.
     static engine::Vec3 Mean(const desktop::Image& img, const engine::ui::Rect& r) {
