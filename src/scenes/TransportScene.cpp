@@ -781,7 +781,7 @@ void ConnectShooterHooks() {
         if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
     });
     deathHook = fell.Add([](shooter::FpsCharacter&) {
-        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail();
+        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail("You were shot down.");
     });
     // The fight stands still while the game is paused (the pause panel, a video offer).
     shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
@@ -818,8 +818,10 @@ void BuildTransportScene(engine::Engine& e) {
     GameObject& world = Empty(e, "World", nullptr);
     auto groundMat = engine::Material::Create("Transport/Ground");
     groundMat->SetColor(current.ground);
-    GameObject& ground = kit::Prop(e, "Ground", Mesh::Box({3000, 1, 3000}), groundMat, {0, -0.5f, 200}, {}, &world);
-    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000));
+    // The fog is worked out per vertex: a ground of a few far corners would take the fog's colour
+    // all over, so the visible ground is a plane of 20 m cells over the collision slab.
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({3000, 3000}, 150), groundMat, {0, 0, 200}, {}, &world);
+    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000), Vec3(0, -0.5f, 0));
     Scenery scenery = BuildScenery(e, p, world);
     auto& assets = world.AddComponent<LevelWiseAssets>();
     assets.Airport = scenery.airport;
@@ -907,6 +909,7 @@ void BuildTransportScene(engine::Engine& e) {
     auto& timer = controller.gameObject().AddComponent<TimeController>();
     timer.timecounterText = hud.timecounterText;
     timer.TimeUptext = hud.TimeUptext;
+    timer.waitForEngine = true;
     controller.totalenemy = hud.totalenemy;
     controller.CarController = &controls;
     controller.CarCamera = &carCamera;
@@ -938,12 +941,12 @@ void BuildTransportScene(engine::Engine& e) {
         for (const TransportBox& w : L.water) {
             GameObject& water = Trigger(e, "Water", &level, w.size, w.position);
             kit::Prop(e, "Surface", Mesh::Box({w.size.x, 0.05f, w.size.z}), p.water, {0, 0.45f - w.size.y * 0.5f + 0.4f, 0}, {}, &water);
-            water.AddComponent<FailFirstMode>();
+            water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
         }
         for (const TransportBox& f : L.failZones) {
             GameObject& zone = Trigger(e, "FailZone", &level, f.size, f.position);
             kit::Prop(e, "Pit", Mesh::Box({f.size.x, 0.03f, f.size.z}), p.pit, {0, f.size.y * -0.5f + 0.52f, 0}, {}, &zone);
-            zone.AddComponent<FailFirstMode>();
+            zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
         }
         for (size_t i = 0; i < L.props.size(); ++i) BuildProp(e, p, b, L.props[i], stuntCam, static_cast<int>(i));
         // Checkpoints chain: each one hands over to the next; only the first shows at the start.
