@@ -58,15 +58,23 @@ bool Step(runnertest::RunnerWorld& w, double& timed, desktop::DesktopGame* windo
     return true;
 }
 
-void BM_RunnerFrameAfterTenMinutes(benchmark::State& state) {
-    runnertest::RunnerWorld w;
+/// A started run played for ten simulated minutes; false (and the benchmark skipped) if the bot
+/// lost the car on the way.
+bool TenMinutesIn(runnertest::RunnerWorld& w, benchmark::State& state) {
     Begin(w);
     double t = 0;
     for (int i = 0; i < 10 * kFramesPerMinute; ++i)
         if (!Step(w, t)) {
             state.SkipWithError("the bot lost the car during the first ten minutes");
-            return;
+            return false;
         }
+    return true;
+}
+
+void BM_RunnerFrameAfterTenMinutes(benchmark::State& state) {
+    runnertest::RunnerWorld w;
+    double t = 0;
+    if (!TenMinutesIn(w, state)) return;
     for (auto _ : state) {
         if (!Step(w, t)) {
             state.SkipWithError("the bot lost the car");
@@ -86,13 +94,8 @@ void BM_RunnerWindowedAfterTenMinutes(benchmark::State& state) {
         return;
     }
     runnertest::RunnerWorld w;
-    Begin(w);
     double t = 0;
-    for (int i = 0; i < 10 * kFramesPerMinute; ++i)
-        if (!Step(w, t)) {
-            state.SkipWithError("the bot lost the car during the first ten minutes");
-            return;
-        }
+    if (!TenMinutesIn(w, state)) return;
     desktop::DesktopGame game(w.h.engine());
     desktop::DesktopConfig cfg;
     cfg.audio = false;
