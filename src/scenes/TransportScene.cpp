@@ -783,7 +783,10 @@ void BuildTransportScene(engine::Engine& e) {
     // ---- ground and shared scenery
     GameObject& world = Empty(e, "World", nullptr);
     auto groundMat = engine::Material::Create("Transport/Ground");
-    groundMat->SetColor(current.ground);
+    // The level's ground colour tints a grass, dirt or sand texture, whichever it is closest to.
+    groundMat->SetColor(transportlook::GroundTint(current.ground));
+    groundMat->SetMainTexture(transportlook::GroundTexture(current.ground));
+    groundMat->SetFloat(engine::kWorldTileProperty, 8.f);
     GameObject& ground = kit::Prop(e, "Ground", Mesh::Box({3000, 1, 3000}), groundMat, {0, -0.5f, 200}, {}, &world);
     ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000));
     Scenery scenery = BuildScenery(e, p, world);
