@@ -154,14 +154,20 @@ Mat4 SceneView::DrawnModel(const engine::Renderer& renderer, const Mat4& model, 
     return drawn * glm::inverse(now) * model;
 }
 
-void SceneView::GatherCasters(bool interpolate) {
+void SceneView::GatherCasters(const engine::RenderFrame& frame, bool interpolate) {
     casters_.clear();
     const auto* world = engine_.FindSystem<engine::RenderWorld>();
-    if (!world) return;
+    if (!world || frame.passes.empty()) return;
+    // Only what stands near enough to throw a shadow into the covered part of the first camera's
+    // view (the renderer culls to the map exactly; this spares it the far side of the level).
+    const Vec3 eye = frame.passes.front().position;
+    const float reach = renderer_.quality().shadowDistance * 1.6f + 80.f;
     for (const engine::Renderer* r : world->renderers()) {
         if (!r->castShadows) continue;
         const std::shared_ptr<const engine::Mesh>& mesh = r->drawMesh();
         if (!mesh) continue;
+        const engine::Bounds b = r->bounds();
+        if (glm::length(b.center - eye) > reach + glm::length(b.extents)) continue;
         // See-through renderers let the light through.
         const auto& mats = r->sharedMaterials();
         if (!mats.empty() && mats[0] && mats[0]->renderQueue() >= engine::RenderQueue::Transparent) continue;
@@ -253,7 +259,7 @@ void SceneView::Render(const engine::RenderFrame& frame) {
     const bool interpolate = physics && physics->bodyCount() > 0;
     GatherShadows(frame);
     GatherParticles();
-    if (shadowMaps_) GatherCasters(interpolate);
+    if (shadowMaps_) GatherCasters(frame, interpolate);
     renderer_.BeginFrame(frame.screen.width, frame.screen.height);
 
     for (const engine::CameraPass& pass : frame.passes) {

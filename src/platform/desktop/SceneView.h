@@ -44,7 +44,7 @@ private:
     const std::shared_ptr<const engine::Mesh>& Detail(const std::shared_ptr<const engine::Mesh>& mesh, float pixels);
     void GatherShadows(const engine::RenderFrame& frame);
     /// Every live renderer that casts into the sun's shadow map (the map reaches past the view).
-    void GatherCasters(bool interpolate);
+    void GatherCasters(const engine::RenderFrame& frame, bool interpolate);
     /// Where `renderer` is drawn: between the last two physics steps for moving bodies.
     engine::Mat4 DrawnModel(const engine::Renderer& renderer, const engine::Mat4& model, bool interpolate) const;
     void GatherParticles();
