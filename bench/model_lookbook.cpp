@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             if (!recipe.wheel.empty()) {
                 const bool big = names[i] == "long_truck" || names[i] == "car_carrier";
                 const float track = big ? 2.0f : 1.56f, base = big ? 9.f : (names[i] == "forklift" ? 1.6f : 2.6f);
-                const float radius = big ? 0.5f : (names[i] == "forklift" ? 0.32f : names[i] == "jeep" || names[i] == "suv" ? 0.42f : 0.36f);
+                const float radius = big ? 0.5f : (names[i] == "forklift" ? 0.32f : names[i] == "jeep" ? 0.38f : names[i] == "suv" ? 0.42f : 0.36f);
                 for (int k = 0; k < 4; ++k) {
                     engine::GameObject& m = e.CreateObject("Mount", &holder);
                     m.transform().localPosition = {(k % 2 ? 0.5f : -0.5f) * track, radius, (k < 2 ? 0.5f : -0.5f) * base + (big ? -1.5f : 0.f)};

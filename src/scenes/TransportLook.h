@@ -14,6 +14,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "scenes/Kit.h"
 #include "scenes/PlayerSelectionScene.h"
+#include "world/models/ModelBuilder.h"
 
 namespace velmorin::transportlook {
 
@@ -93,16 +94,12 @@ inline GameObject& Empty(engine::Engine& e, const std::string& name, GameObject*
     return o;
 }
 
-/// The police car's bodywork (body, doors, cabin, windscreen, light bar, bumper) under `model`.
-inline void PoliceCarBody(engine::Engine& e, const Palette& p, GameObject& model) {
-    using engine::Mesh;
-    kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.carPaint, {0, 0.72f, 0}, {}, &model);
-    kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), p.white, {0, 0.75f, -0.1f}, {}, &model);
-    kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -0.3f}, {}, &model);
-    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), p.glass, {0, 1.28f, 0.77f}, {}, &model);
-    kit::Prop(e, "LightRed", Mesh::Box({0.5f, 0.14f, 0.3f}), p.red, {-0.3f, 1.63f, -0.2f}, {}, &model);
-    kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), p.blue, {0.3f, 1.63f, -0.2f}, {}, &model);
-    kit::Prop(e, "Bumper", Mesh::Box({1.84f, 0.22f, 0.15f}), p.black, {0, 0.5f, 2.1f}, {}, &model);
+/// The police car's model (data/models/police_car.json: bodywork, glass, light bar, lamps) under
+/// `model`, with its wheel on each of `wheelMounts`. Its paint is the outfit screen's run-wide one.
+inline void PoliceCarBody(engine::Engine& e, const Palette& p, GameObject& model,
+                          const std::vector<GameObject*>& wheelMounts = {}) {
+    (void)p.carPaint;  // defined first, so the model takes the paint the player chose
+    models::BuildModel(e, "police_car", model, wheelMounts, "Bodywork");
 }
 
 }  // namespace velmorin::transportlook

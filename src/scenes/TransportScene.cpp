@@ -237,11 +237,11 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
     if (!forklift) {
         GameObject& model = Empty(e, "Model", &car);
         body = &model;
-        transportlook::PoliceCarBody(e, p, model);
+        transportlook::PoliceCarBody(e, p, model, models::WheelMounts(car));
     }
     GameObject& model = *body;
     v.model = &model;
-    WheelModels(e, p, car, forklift ? 0.32f : 0.36f);
+    if (forklift) WheelModels(e, p, car, 0.32f);
 
     GameObject& lights = Empty(e, "BrakeLights", &car);
     for (float x : {-0.6f, 0.6f})
