@@ -751,6 +751,8 @@ void SceneRenderer::EndFrame() {
     Impl& r = *impl_;
     if (!r.inFrame) return;
     r.inFrame = false;
+    // What draws next (the interface) covers the whole window.
+    glViewport(0, 0, r.frameW, r.frameH);
     if (!r.offscreen) return;
     glDisable(GL_SCISSOR_TEST);
     GLuint from = r.sceneFbo;
