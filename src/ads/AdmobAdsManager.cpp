@@ -63,6 +63,15 @@ void AdmobAdsManager::Start() {
     Init();
 }
 
+void AdmobAdsManager::Update() {
+    if (isDuplicate_) return;
+    clock_ += gameObject().engine().time().unscaledDeltaTime();
+    if (showRewarded_.Due(clock_)) ShowRewarded();
+    if (hideLoading_.Due(clock_)) DisableAdLoading();
+    if (hideError_.Due(clock_)) DisableError();
+    if (hideNoAd_.Due(clock_)) DisableNoAdError();
+}
+
 void AdmobAdsManager::OnDisable() {
     // Only the manager in charge owns the video and the shared status.
     if (isDuplicate_ || Get() != this) return;
@@ -215,14 +224,14 @@ void AdmobAdsManager::ShowRewardedWithLoading(RewardUserDelegate reward) {
     NotifyReward = std::move(reward);
     SetShown(Adbreakloading, true);
     LoadRewardedVideo();
-    Invoke(&AdmobAdsManager::ShowRewarded, kLoadingSeconds);
+    showRewarded_.Arm(clock_, kLoadingSeconds);
 }
 
 void AdmobAdsManager::ShowRewarded() {
     SetShown(Adbreakloading, false);
     engine::AudioListener::SetVolume(1.f);
     ShowRewardedVideo(NotifyReward.Get());
-    CancelInvoke(&AdmobAdsManager::ShowRewarded);
+    showRewarded_.Cancel();
 }
 
 void AdmobAdsManager::ShowRewardedAd() {
@@ -237,32 +246,32 @@ void AdmobAdsManager::GiveReward() { Px("Admob: Rewarded Ad granted a reward: ")
 
 void AdmobAdsManager::EnableAdLoading() {
     SetShown(Adbreakloading, true);
-    Invoke(&AdmobAdsManager::DisableAdLoading, kLoadingSeconds);
+    hideLoading_.Arm(clock_, kLoadingSeconds);
 }
 
 void AdmobAdsManager::DisableAdLoading() {
     SetShown(Adbreakloading, false);
-    CancelInvoke(&AdmobAdsManager::DisableAdLoading);
+    hideLoading_.Cancel();
 }
 
 void AdmobAdsManager::ShowErrorPanel() {
     SetShown(ErrorPanel, true);
-    Invoke(&AdmobAdsManager::DisableError, kInfoPanelSeconds);
+    hideError_.Arm(clock_, kInfoPanelSeconds);
 }
 
 void AdmobAdsManager::DisableError() {
     SetShown(ErrorPanel, false);
-    CancelInvoke(&AdmobAdsManager::DisableError);
+    hideError_.Cancel();
 }
 
 void AdmobAdsManager::ShowNoAdPanel() {
     SetShown(NoAdPanel, true);
-    Invoke(&AdmobAdsManager::DisableNoAdError, kInfoPanelSeconds);
+    hideNoAd_.Arm(clock_, kInfoPanelSeconds);
 }
 
 void AdmobAdsManager::DisableNoAdError() {
     SetShown(NoAdPanel, false);
-    CancelInvoke(&AdmobAdsManager::DisableNoAdError);
+    hideNoAd_.Cancel();
 }
 
 }  // namespace velmorin
