@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kLoadingSeconds = 7.f;
 constexpr float kInfoPanelSeconds = 1.5f;
+// Screens that show the loading panel themselves hide it with their own timer, at most 10 s later
+// (the paint colour video); a screen left before its timer fires would leave the panel up for good.
+constexpr float kLoadingGuardSeconds = 10.5f;
 constexpr int kAdsMemoryFloorMB = 1024;
 
 void Px(const std::string& line) { engine::Log("PX >> " + line); }
@@ -67,7 +70,16 @@ void AdmobAdsManager::Update() {
     if (isDuplicate_) return;
     clock_ += gameObject().engine().time().unscaledDeltaTime();
     if (showRewarded_.Due(clock_)) ShowRewarded();
-    if (hideLoading_.Due(clock_)) DisableAdLoading();
+    const engine::GameObject* loading = Adbreakloading.Get();
+    if (loading && loading->activeSelf() && !showRewarded_.Armed() && !hideLoading_.Armed())
+        hideLoading_.Arm(clock_, kLoadingGuardSeconds);
+    if (hideLoading_.Due(clock_)) {
+        // An offer of ours that is still waiting hides the panel itself when its video is due.
+        if (showRewarded_.Armed())
+            hideLoading_.Cancel();
+        else
+            DisableAdLoading();
+    }
     if (hideError_.Due(clock_)) DisableError();
     if (hideNoAd_.Due(clock_)) DisableNoAdError();
 }

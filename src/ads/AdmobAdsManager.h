@@ -71,7 +71,8 @@ public:
 private:
     // A delayed call on real time. The panels wait on real time, not game time: an offer taken just
     // before a panel stops the game (time scale 0) must still reach its video and hand the screen
-    // back, or the loading panel would cover the only button that restarts time. Arming an armed
+    // back, or the loading panel would cover the only button that restarts time. The manager also
+    // takes the loading panel down when whoever showed it is gone. Arming an armed
     // call keeps the earlier moment; the call, once made, cancels the others of its kind, as
     // ShowRewarded and the Disable* operations do.
     struct RealtimeCall {
@@ -80,6 +81,7 @@ private:
             if (at < 0 || now + delay < at) at = now + delay;
         }
         void Cancel() { at = -1; }
+        bool Armed() const { return at >= 0; }
         bool Due(double now) const { return at >= 0 && now >= at; }
     };
 

@@ -203,6 +203,26 @@ TEST_F(AdManager, PanelsWaitOnRealTimeWhileTheGameIsStopped) {
     EXPECT_EQ(h.engine().time().timeScale(), 0.f) << "the panels leave the game's time scale alone";
 }
 
+// A screen that shows the loading panel itself (the paint colour video) and is left before its own
+// timer hides it must not leave the panel over the next screen.
+TEST_F(AdManager, ALoadingPanelWhoseScreenIsGoneIsTakenDown) {
+    Open();
+    M().Adbreakloading.Get()->SetActive(true);
+    h.Seconds(10.3);
+    EXPECT_TRUE(Shown(kLoading)) << "the screen's own 10 s wait is left alone";
+    h.Seconds(0.4);
+    EXPECT_FALSE(Shown(kLoading));
+    // An offer of the manager's own keeps its panel up to the 7 s hand-over.
+    Ready();
+    Answer(ads::LoadAnswer::WithAd());
+    M().Adbreakloading.Get()->SetActive(true);
+    h.Seconds(9);
+    Offer();
+    h.Seconds(6.9);
+    EXPECT_TRUE(Shown(kLoading));
+    ASSERT_TRUE(h.RunUntil([&] { return rewards > 0; }, 3.0));
+}
+
 TEST_F(AdManager, NoInternetAtTheOfferShowsOnlyTheNoInternetPanel) {
     Open();
     Ready();
