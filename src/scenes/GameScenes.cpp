@@ -8,6 +8,7 @@
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
 #include "scenes/TransportScene.h"
+#include "state/GameKeys.h"
 #include "state/InitialContents.h"
 
 namespace velmorin {
@@ -29,6 +30,7 @@ engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
     engine::EngineConfig cfg;
     cfg.userDataDir = userDataDir;
     cfg.seedFreshStore = [](engine::PrefStore& store) { SeedFreshInstall(store); };
+    cfg.isGameKey = IsGameKey;
     return cfg;
 }
 
