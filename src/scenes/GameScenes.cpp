@@ -7,6 +7,7 @@
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
+#include "scenes/SystemNoticeObject.h"
 #include "scenes/TransportScene.h"
 #include "state/GameKeys.h"
 #include "state/InitialContents.h"
@@ -24,6 +25,8 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
+    // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
+    scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
