@@ -21,9 +21,9 @@ void EnsureSystemNotice(engine::Engine& e) {
 
     // The banner: at the top, clear of the corner buttons, and it never takes a tap.
     engine::GameObject& banner =
-        kit::Panel(root, "Banner", Place::Anchored(kit::kTop, {0, -64}, {1000, 84}), {0.07f, 0.09f, 0.15f, 0.96f});
+        kit::Panel(root, "Banner", Place::Anchored(kit::kTop, {0, -62}, {1160, 100}), {0.07f, 0.09f, 0.15f, 0.96f});
     if (auto* image = banner.GetComponent<engine::ui::Image>()) image->raycastTarget = false;
-    engine::ui::Text& text = kit::Label(banner, "Text", "", Place::Stretch(16), 30);
+    engine::ui::Text& text = kit::Label(banner, "Text", "", Place::Stretch(12), 28);
     text.raycastTarget = false;
     banner.SetActive(false);
 
