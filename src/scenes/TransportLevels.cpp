@@ -312,7 +312,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             }))
             c.Error("ground", "must be [red, green, blue], each 0 to 1");
         else
-            L.ground = engine::Color((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f);
+            L.ground = engine::Color{(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f};
     }
     ReadPose(c, j, "start", "", L.start, true);
     if (const json* hv = Get(j, "handover")) {

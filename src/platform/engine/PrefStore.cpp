@@ -77,18 +77,21 @@ struct Check {
     std::string reason;
 };
 
-// Codes that say something about the file's contents rather than about the moment.
-bool IsContentError(int extendedCode) {
-    int primary = extendedCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
-           primary == SQLITE_SCHEMA || primary == SQLITE_RANGE || primary == SQLITE_MISMATCH ||
-           extendedCode == SQLITE_IOERR_SHORT_READ;
+// Codes that say something about the moment (a lock, the disk, memory) rather than about the file's
+// contents. Anything else while reading a file SQLite could open, even a plain SQLITE_ERROR such as
+// "unsupported file format", means the contents are not a store we can use.
+bool IsMomentError(int extendedCode) {
+    if (extendedCode == SQLITE_IOERR_SHORT_READ) return false;  // a truncated file
+    const int primary = extendedCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR || primary == SQLITE_NOMEM ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+           primary == SQLITE_PERM || primary == SQLITE_INTERRUPT || primary == SQLITE_NOLFS;
 }
 
 Check Failed(sqlite3* db, int rc, const std::string& what) {
     int ext = sqlite3_extended_errcode(db);
     if (ext == SQLITE_OK) ext = rc;
-    return {IsContentError(ext) ? Verdict::Damaged : Verdict::Unusable, what + ": " + ErrorText(db)};
+    return {IsMomentError(ext) ? Verdict::Unusable : Verdict::Damaged, what + ": " + ErrorText(db)};
 }
 
 Check Inspect(sqlite3* db) {

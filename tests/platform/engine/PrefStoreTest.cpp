@@ -235,6 +235,14 @@ TEST(PrefStoreBadFile, IsKeptAsideWithItsCompanionsAndAFreshStoreIsSeeded) {
              WriteBytes(f, bytes);
          }},
         {"another program's database in WAL mode", MakeForeignWalDatabase},
+        // SQLite reports this one with its plain error code, as if it were a passing problem.
+        {"a header of a file format SQLite does not know",
+         [](const auto& f) {
+             MakeBigStore(f);
+             std::string bytes = ReadBytes(f);
+             bytes[18] = bytes[19] = '\x07';
+             WriteBytes(f, bytes);
+         }},
         {"our table name with other columns",
          [](const auto& f) { RawDb(f).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }},
         {"a table of ours beside another one in a file not marked as ours",
