@@ -39,6 +39,11 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr double kRetrySeconds = 3.0;
 // WAL frames (pages) after which the worker folds the WAL back into the file.
 constexpr int kCheckpointFrames = 256;
+// SQLite starts the WAL over at the first write after a checkpoint has caught up with it. Writes
+// without a pause (hundreds a second) never let the worker catch up; past this many frames (32 MB
+// at 4 KB pages) the writing call folds in the few frames left itself, so the WAL cannot grow
+// without bound.
+constexpr int kMaxWalFrames = 8192;
 // A damaged file is read whole for what is left in it, up to this size.
 constexpr std::uintmax_t kMaxSalvageBytes = 64u << 20;
 // Files that travel with a database and must stay beside it.
@@ -338,6 +343,7 @@ public:
 private:
     void Run() {
         sqlite3* db = nullptr;
+        bool walOpen = false;
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || requested_ > finished_; });
@@ -348,6 +354,10 @@ private:
                                        vfs_.empty() ? nullptr : vfs_.c_str()) != SQLITE_OK) {
                 sqlite3_close(db);
                 db = nullptr;
+            } else if (db && !walOpen) {
+                // A connection learns that the file is in WAL mode only by reading it; until then a
+                // checkpoint does nothing.
+                walOpen = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
             }
             if (db) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             lock.lock();
@@ -674,7 +684,10 @@ void PrefStore::StartCheckpointer() {
         db_,
         [](void* self, sqlite3*, const char*, int frames) {
             auto* store = static_cast<PrefStore*>(self);
-            if (frames >= kCheckpointFrames && store->checkpointer_) store->checkpointer_->Request();
+            if (frames >= kMaxWalFrames)
+                sqlite3_wal_checkpoint_v2(store->db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            else if (frames >= kCheckpointFrames && store->checkpointer_)
+                store->checkpointer_->Request();
             return SQLITE_OK;
         },
         this);

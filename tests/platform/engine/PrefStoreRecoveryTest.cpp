@@ -213,3 +213,27 @@ TEST(PrefStoreUnwritable, ChangesLandOnceTheFileCanBeWrittenAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worker folds the WAL into the file, and SQLite then starts the WAL over, so it stays small.
+TEST(PrefStoreCheckpoints, TheWorkerFoldsTheWalInAndItStartsOver) {
+    TempDir dir, copy;
+    CaptureConsole log;
+    const auto file = dir / "prefs.db";
+    auto store = PrefStore::Open(file);
+    std::uintmax_t firstWal = 0;
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(store->SetInt("Cash", cycle * 1000 + i));
+        store->Checkpoint();
+        ASSERT_TRUE(store->SetInt("Day", cycle));
+        const auto wal = std::filesystem::file_size(file.string() + "-wal");
+        if (cycle == 0) firstWal = wal;
+        EXPECT_LE(wal, firstWal) << "cycle " << cycle << ": the WAL keeps growing";
+    }
+    // The main file alone (without its WAL) has the values of the last checkpoint.
+    std::filesystem::copy_file(file, copy / "prefs.db");
+    EXPECT_EQ(RawDb(copy / "prefs.db").Int("Cash"), 5299);
+}
+
+}  // namespace
