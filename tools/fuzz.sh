@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang (address and undefined-behaviour sanitizers) and runs each
-# one for a while, side by side, one job each, starting from its seed corpus in tests/fuzz/corpus.
+# one for a while, side by side, one process each, starting from its seed corpus in tests/fuzz/corpus.
 #
 #   tools/fuzz.sh [seconds per target (default 600)] [targets...]
 #
-# New inputs go to build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/findings.
+# New inputs go to build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/findings (the
+# run of that target stops there; tools/fuzz.sh again goes on from the corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -20,7 +21,7 @@ pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$dir/corpus/$t"
     (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "./tests/fuzz/$t" -max_total_time="$seconds" -jobs=1 -workers=1 -artifact_prefix="findings/$t-" \
+        "./tests/fuzz/$t" -max_total_time="$seconds" -artifact_prefix="findings/$t-" \
         -print_final_stats=1 "corpus/$t" "../tests/fuzz/corpus/$t" >"fuzz-$t.log" 2>&1) &
     pids+=($!)
 done
@@ -28,7 +29,7 @@ status=0
 for i in "${!pids[@]}"; do
     t=${targets[$i]}
     wait "${pids[$i]}" || status=1
-    runs=$(grep -h "stat::number_of_executed_units" "$dir/fuzz-$t.log" "$dir"/fuzz-"$t"*.log 2>/dev/null | tail -1 | awk '{print $2}')
+    runs=$(grep -h "stat::number_of_executed_units" "$dir/fuzz-$t.log" 2>/dev/null | tail -1 | awk '{print $2}')
     crashes=$(ls "$dir/findings" | grep -c "^$t-" || true)
     echo "$t: ${runs:-?} executions, $crashes findings (log $dir/fuzz-$t.log)"
 done

@@ -84,11 +84,13 @@ struct Check {
 
 // Codes that say something about the moment (a lock, the disk, memory) rather than about the file's
 // contents. Anything else while reading a file SQLite could open, even a plain SQLITE_ERROR such as
-// "unsupported file format", means the contents are not a store we can use.
+// "unsupported file format", means the contents are not a store we can use. Running out of memory
+// counts as content too: reading a store of a few pages never does, but a damaged header can make
+// the integrity check ask for gigabytes (found by the store fuzzer); the file is kept aside anyway.
 bool IsMomentError(int extendedCode) {
     if (extendedCode == SQLITE_IOERR_SHORT_READ) return false;  // a truncated file
     const int primary = extendedCode & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR || primary == SQLITE_NOMEM ||
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
            primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL ||
            primary == SQLITE_PERM || primary == SQLITE_INTERRUPT || primary == SQLITE_NOLFS;
 }
