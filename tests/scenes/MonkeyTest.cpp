@@ -15,7 +15,7 @@ TEST_P(MonkeyRun, EveryScenePlaysWithoutASoftLockOrAnError) {
     harness::Monkey monkey(h, GetParam());
     const int scenes = h.engine().scenes().SceneCount();
     ASSERT_GT(scenes, 0);
-    constexpr int kPerScene = 400;
+    constexpr int kPerScene = 1500;
     monkey.Run(static_cast<std::int64_t>(scenes) * kPerScene, kPerScene, h.engine().scenes().NameOf(0));
     const harness::MonkeyResult& r = monkey.result();
     std::string findings;
