@@ -277,13 +277,17 @@ std::vector<salvage::Row> ReadRowsSqliteCan(sqlite3* db) {
         const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
         const int type = sqlite3_column_type(stmt, 2);
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-        auto value = salvage::DecodeValue(
-            sqlite3_column_int64(stmt, 1), type == SQLITE_INTEGER, sqlite3_column_int64(stmt, 2),
-            type == SQLITE_TEXT || type == SQLITE_BLOB
-                ? std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))
-                : std::string_view{});
-        if (!key || !value || type == SQLITE_FLOAT || type == SQLITE_NULL) continue;
-        rows.push_back({std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))), *value});
+        salvage::Row row;
+        if (!key || type == SQLITE_FLOAT || type == SQLITE_NULL ||
+            !salvage::DecodeValue(
+                sqlite3_column_int64(stmt, 1), type == SQLITE_INTEGER, sqlite3_column_int64(stmt, 2),
+                type == SQLITE_TEXT || type == SQLITE_BLOB
+                    ? std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))
+                    : std::string_view{},
+                row.value))
+            continue;
+        row.key.assign(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        rows.push_back(std::move(row));
     }
     sqlite3_finalize(stmt);
     return rows;
@@ -920,15 +924,14 @@ bool PrefStore::Load() {
         const int type = sqlite3_column_type(stmt, 2);
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
         const bool bytes = type == SQLITE_TEXT || type == SQLITE_BLOB;
-        auto value = type == SQLITE_INTEGER || bytes
-                         ? salvage::DecodeValue(kind, type == SQLITE_INTEGER, sqlite3_column_int64(stmt, 2),
-                                                bytes ? std::string_view(data ? data : "",
-                                                                         static_cast<std::size_t>(
-                                                                             sqlite3_column_bytes(stmt, 2)))
-                                                      : std::string_view{})
-                         : std::nullopt;
-        if (value) {
-            values_.insert_or_assign(std::move(key), std::move(*value));
+        Value value;
+        if ((type == SQLITE_INTEGER || bytes) &&
+            salvage::DecodeValue(kind, type == SQLITE_INTEGER, sqlite3_column_int64(stmt, 2),
+                                 bytes ? std::string_view(data ? data : "",
+                                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))
+                                       : std::string_view{},
+                                 value)) {
+            values_.insert_or_assign(std::move(key), std::move(value));
         } else {
             // Left in the file untouched; a later write of the key replaces it.
             LogError("preference store " + file_.string() + ": skipped key \"" + key +

@@ -91,22 +91,24 @@ std::size_t PageSizeOf(std::uint32_t field) {
 
 }  // namespace
 
-std::optional<Value> DecodeValue(std::int64_t kind, bool isInteger, std::int64_t number, std::string_view bytes) {
+bool DecodeValue(std::int64_t kind, bool isInteger, std::int64_t number, std::string_view bytes, Value& out) {
     switch (kind) {
         case 0:
-            if (isInteger && number >= std::numeric_limits<std::int32_t>::min() &&
-                number <= std::numeric_limits<std::int32_t>::max())
-                return Value(static_cast<std::int32_t>(number));
-            return std::nullopt;
+            if (!isInteger || number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                return false;
+            out.emplace<std::int32_t>(static_cast<std::int32_t>(number));
+            return true;
         case 1:
             // The float's bit pattern, so that every float comes back exactly.
-            if (isInteger && number >= 0 && number <= std::numeric_limits<std::uint32_t>::max())
-                return Value(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
-            return std::nullopt;
+            if (!isInteger || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return false;
+            out.emplace<float>(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+            return true;
         case 2:
-            if (!isInteger) return Value(std::string(bytes));
-            return std::nullopt;
-        default: return std::nullopt;
+            if (isInteger) return false;
+            out.emplace<std::string>(bytes);
+            return true;
+        default: return false;
     }
 }
 
@@ -133,10 +135,13 @@ std::optional<Row> DecodeRecord(std::span<const std::uint8_t> record, std::int64
     if (!cols[1].IsInteger()) return std::nullopt;
     const Column& v = cols[2];
     if (!v.IsInteger() && !v.IsBytes()) return std::nullopt;
-    auto value = DecodeValue(cols[1].Integer(), v.IsInteger(), v.IsInteger() ? v.Integer() : 0,
-                             v.IsBytes() ? v.Bytes() : std::string_view{});
-    if (!value) return std::nullopt;
-    return Row{std::string(key.Bytes()), std::move(*value), 0, rowid};
+    Row row;
+    if (!DecodeValue(cols[1].Integer(), v.IsInteger(), v.IsInteger() ? v.Integer() : 0,
+                     v.IsBytes() ? v.Bytes() : std::string_view{}, row.value))
+        return std::nullopt;
+    row.key.assign(key.Bytes());
+    row.rowid = rowid;
+    return row;
 }
 
 std::vector<Row> ScanImage(std::string_view database, std::string_view wal) {

@@ -17,8 +17,9 @@ namespace engine::salvage {
 using Value = std::variant<std::int32_t, float, std::string>;
 
 /// The value of one stored row from its kind column and its value column (an integer column, or
-/// text / blob bytes); nullopt when the pair is not a value of ours. Loading a store uses it too.
-std::optional<Value> DecodeValue(std::int64_t kind, bool isInteger, std::int64_t number, std::string_view bytes);
+/// text / blob bytes) into `out`; false when the pair is not a value of ours. Loading a store uses
+/// it too.
+bool DecodeValue(std::int64_t kind, bool isInteger, std::int64_t number, std::string_view bytes, Value& out);
 
 struct Row {
     std::string key;
