@@ -27,6 +27,7 @@ constexpr std::string_view kKeys[] = {
     "DesertVideoCount", "DesertVideoUnlock",
     // settings and device
     "SoundVolume", "MusicVolume", "RCCControl", "Lowenddevice", "GameId", "Rating", "ConsentAd",
+    "AdsNonPersonalized",  // a withdrawn ad consent
     // daily reward
     "FirstDay", "LastRewarded", "Day"};
 
