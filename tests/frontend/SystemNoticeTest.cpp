@@ -13,6 +13,9 @@
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/device/HeadlessDevice.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/SoftLockWatchdog.h"
 #include "scenes/GameScenes.h"
 
@@ -79,6 +82,14 @@ TEST_F(Notice, ADamagedStoreIsRecoveredAndThePlayerIsToldOnce) {
         EXPECT_EQ(run.e().store().GetInt("Day"), 3);
         EXPECT_EQ(run.e().store().GetInt("UnlockedLevels"), 20) << "the fresh install's contents underneath";
         EXPECT_EQ(run.Banner(), "Your saved progress was damaged and has been recovered.");
+        // Where the player sees it: wholly on the 1280x720 screen, at the top, taking no taps.
+        auto* rt = run.e().Find("SystemNotice/Banner")->GetComponent<engine::ui::RectTransform>();
+        const engine::ui::Rect r = rt->ScreenRect();
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 1280 && r.max.y <= 720 && r.min.y > 540)
+            << r.min.x << "," << r.min.y << " " << r.max.x << "," << r.max.y;
+        const engine::ui::Graphic* under = run.e().GetSystem<engine::ui::EventSystem>().HitAt(r.center()).graphic;
+        EXPECT_TRUE(under == nullptr || harness::PathOf(under->gameObject()).rfind("SystemNotice", 0) != 0)
+            << "the banner takes no taps";
         run.Frames(60 * 7);
         EXPECT_EQ(run.Banner(), "") << "a short notice";
     }
