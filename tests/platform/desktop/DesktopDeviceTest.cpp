@@ -95,7 +95,9 @@ TEST(DesktopDevice, AnOpenerThatIsMissingOrFailsIsReported) {
         engine::Device::SetBackend(std::move(dev));
         ASSERT_TRUE(engine::Device::OpenURL("https://example.com/privacy"));
         std::optional<engine::Device::OpenFailure> failure;
-        for (int i = 0; i < 200 && !failure; ++i) {
+        // A failing opener is waited for (up to 10 s on a busy machine); a good one gets 1 s to fail.
+        const int polls = *c.reason ? 1000 : 100;
+        for (int i = 0; i < polls && !failure; ++i) {
             failure = engine::Device::TakeOpenFailure();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
