@@ -16,6 +16,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/device/HeadlessDevice.h"
+#include "platform/engine/ui/SoftLockWatchdog.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
     velmorin::RegisterScenes(game);
     game.GetSystem<ads::AdOverlay>();  // a shown video covers the game
+#ifndef NDEBUG
+    game.GetSystem<engine::ui::SoftLockWatchdog>();  // a stopped game with nothing to press is logged
+#endif
     if (game.scenes().SceneCount() == 0) {
         velmorin::app::RegisterEngineCheck(game);
         engine::Log("the game has no scenes yet: showing the engine check");

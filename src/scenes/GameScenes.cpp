@@ -8,7 +8,9 @@
 #include "scenes/RunnerScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
+#include "scenes/SystemNoticeObject.h"
 #include "scenes/TransportScene.h"
+#include "state/GameKeys.h"
 #include "state/InitialContents.h"
 
 namespace velmorin {
@@ -25,12 +27,15 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
     scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
+    // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
+    scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
     engine::EngineConfig cfg;
     cfg.userDataDir = userDataDir;
     cfg.seedFreshStore = [](engine::PrefStore& store) { SeedFreshInstall(store); };
+    cfg.isGameKey = IsGameKey;
     return cfg;
 }
 

@@ -41,7 +41,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(*this)
     if (!config_.userDataDir.empty() && EnsureDir(config_.userDataDir)) {
         if (!console_.OpenLogFile(config_.userDataDir / config_.logFileName))
             LogWarning("cannot write the log file in " + config_.userDataDir.string());
-        store_ = PrefStore::Open(config_.userDataDir / config_.storeFileName, config_.seedFreshStore);
+        store_ = PrefStore::Open(config_.userDataDir / config_.storeFileName,
+                                 PrefStoreOptions{config_.seedFreshStore, config_.isGameKey, {}});
     }
     if (!store_) {
         if (!config_.userDataDir.empty())

@@ -32,6 +32,8 @@ struct EngineConfig {
     bool captureConsole = false;
     /// Writes the initial contents into a store that has just been created.
     std::function<void(PrefStore&)> seedFreshStore;
+    /// The game's keys: what a damaged store may carry into its fresh replacement (empty: all).
+    std::function<bool(std::string_view)> isGameKey;
 };
 
 class Engine {
