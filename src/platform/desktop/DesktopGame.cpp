@@ -232,10 +232,14 @@ bool DesktopGame::RunFrame() {
     const double dt = std::chrono::duration<double>(start - last_).count();
     last_ = start;
     const bool goOn = Frame(dt);
-    // Pace to the game's target frame rate, else to the display's rate (v-sync may already have
-    // waited; sleeping to the same mark then costs nothing). In the background, a slow idle pace.
+    // The game's target frame rate is a cap. With v-sync on, the display's rate caps it too: the
+    // swap has usually waited already (sleeping to the same mark then costs nothing), and where the
+    // driver ignores the swap interval (a virtual display) the clock still keeps the loop from
+    // drawing frames nobody sees. In the background, a slow idle pace.
+    const int display = window_->displayRefreshRate();
     int fps = device_ ? device_->targetFrameRate() : -1;
-    if (fps <= 0) fps = window_->displayRefreshRate();
+    const bool vsync = engine::Device::VSyncCount() > 0;  // asked for, even where the driver cannot
+    if (fps <= 0 || (vsync && display < fps)) fps = display;
     if (backgroundPaused_ && minimized_) fps = 10;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     nextFrame_ += period;
