@@ -34,6 +34,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(*this)
     previous_ = currentEngine;
     currentEngine = this;
     Console::SetCurrent(&console_);
+    activeScratchComponents_.reserve(64);
+    activeScratchObjects_.reserve(64);
     console_.SetEcho(config_.echoConsole);
     console_.SetCapture(config_.captureConsole);
     RunStatics::ResetAll();

@@ -85,6 +85,8 @@ uint32_t TweenSystem::Allocate(engine::Entity* target) {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         extras_.emplace_back();
+        // Every record can end up free at once: room for that now, so finishing allocates nothing.
+        free_.reserve(records_.capacity());
     }
     Record& r = records_[index];
     const uint32_t generation = r.generation;

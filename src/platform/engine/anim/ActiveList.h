@@ -11,6 +11,8 @@ namespace engine {
 template <class T>
 class ActiveList {
 public:
+    // Room for the usual number of busy items up front: a first effect mid-game allocates nothing.
+    ActiveList() { items_.reserve(64); }
     /// `slot` lives in the item and holds its place here (-1 when not listed).
     void Add(T* item, int& slot) {
         if (slot >= 0) return;

@@ -43,6 +43,15 @@ PhysicsImpl::PhysicsImpl(Physics& a, Engine& e) : api(a), engine(e) {
     world.getSolverInfo().m_splitImpulse = 1;
     world.setInternalTickCallback(&PhysicsImpl::PreTick, this, true);
     dispatcher.setNearCallback(&PhysicsImpl::NearCallback);
+    // Scratch lists reused every step; sized so the first contacts of a level allocate nothing.
+    receivers.reserve(64);
+    events.reserve(64);
+    pairs.reserve(64);
+    nextPairs.reserve(64);
+    pendingExits.reserve(64);
+    exitBatch.reserve(64);
+    found.reserve(64);
+    triggerOverlaps.reserve(64);
 }
 
 void PhysicsImpl::PreTick(btDynamicsWorld* w, btScalar dt) {
