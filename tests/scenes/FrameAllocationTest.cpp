@@ -5,11 +5,10 @@
 
 #include <execinfo.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "harness/CountingAllocator.h"
 #include "harness/Harness.h"
 #include "platform/vehicle/VehicleController.h"
 #include "TransportFixture.h"
@@ -18,47 +17,27 @@
 
 namespace {
 
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-// Where the first few counted allocations came from, to name the culprit when the test fails.
+// Where the first few counted allocations came from, to name the culprit when the test fails
+// (addr2line -e scenes_tests ADDRESS names the line).
 constexpr int kTraces = 4, kDepth = 24;
 void* gTrace[kTraces][kDepth];
 int gTraceDepth[kTraces];
-thread_local bool gInHook = false;
 
-void Count() {
-    if (!gCounting.load(std::memory_order_relaxed) || gInHook) return;
-    const long n = gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (n < kTraces) {
-        gInHook = true;
-        gTraceDepth[n] = backtrace(gTrace[n], kDepth);
-        gInHook = false;
-    }
-}
-
-void* Allocate(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    Count();
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
+void Trace(long long n) {
+    if (n < kTraces) gTraceDepth[n] = backtrace(gTrace[n], kDepth);
 }
 
 /// Counts the allocations made while it lives.
 struct Counting {
     Counting() {
-        gAllocations = 0;
-        gCounting = true;
+        counting::allocations = 0;
+        counting::onAllocation = &Trace;
+        counting::enabled = true;
     }
-    ~Counting() { gCounting = false; }
+    ~Counting() { counting::enabled = false; }
     long Stop() {
-        gCounting = false;
-        return gAllocations.load();
+        counting::enabled = false;
+        return static_cast<long>(counting::allocations.load());
     }
 };
 
@@ -77,19 +56,6 @@ constexpr int kSettleFrames = 300;  // intros, fades and first-time caches
 constexpr int kCountedFrames = 300;
 
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 TEST(FrameAllocations, EveryMenuSceneRunsWithoutAllocating) {
     // Scenes that move on by themselves (first screen, start-up) are counted in the scene they
