@@ -390,6 +390,10 @@ TEST(Bodies, RaysOntoTurnedBoxesFindTheExactFace) {
     EXPECT_EQ(hit.collider->gameObject().name, "Low");
     EXPECT_NEAR(hit.distance, 9.f, 1e-5f);
     EXPECT_NEAR(hit.normal.y, 1.f, 1e-5f);
+    std::vector<engine::RaycastHit> all;
+    ASSERT_EQ(w.physics.RaycastAll({20, 10, 0}, {0, -1, 0}, all, 20.f), 2) << "each part of the deck once";
+    EXPECT_EQ(all[0].collider, high.GetComponent<engine::Collider>());
+    EXPECT_NEAR(all[1].distance, 9.f, 1e-5f);
     // From inside the slab: the box the ray starts in does not stop it.
     ASSERT_TRUE(w.physics.Raycast({0, 0, 0}, {1, 0, 0}, hit, 30.f));
     EXPECT_EQ(hit.collider->gameObject().name, "Low");

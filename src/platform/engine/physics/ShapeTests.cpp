@@ -2,6 +2,7 @@
 // same surface Bullet's precise GJK cast converges on, at a fraction of its cost), and a trigger
 // against a box or sphere is an overlap test that builds no contact manifold. Shapes without a
 // closed form here go through Bullet as before.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/physics/PhysicsInternal.h"
@@ -99,25 +100,31 @@ struct ExactRay : btBroadphaseRayCallback {
         const btTransform& xf = o->getWorldTransform();
         if (const btBoxShape* box = AsBox(shape)) {
             if (Box(o, xf, *box, nullptr)) return true;
-        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && AllBoxes(*static_cast<const btCompoundShape*>(shape))) {
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                   BoxesOutside(*static_cast<const btCompoundShape*>(shape), xf)) {
+            // A body of boxes the ray starts outside of (else the whole body goes to Bullet).
             const auto& compound = *static_cast<const btCompoundShape*>(shape);
-            bool done = true;
-            for (int i = 0; i < compound.getNumChildShapes() && done; ++i) {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
                 btCollisionWorld::LocalShapeInfo info;
                 info.m_shapePart = -1;
                 info.m_triangleIndex = i;
-                done = Box(o, xf * compound.getChildTransform(i), *AsBox(compound.getChildShape(i)), &info);
+                Box(o, xf * compound.getChildTransform(i), *AsBox(compound.getChildShape(i)), &info);
             }
-            if (done) return true;
-            // A ray from inside one part: the whole body goes to Bullet (it keeps the nearest hit).
+            return true;
         }
         btCollisionWorld::rayTestSingle(fromXf, toXf, o, shape, xf, result);
         return true;
     }
 
-    static bool AllBoxes(const btCompoundShape& c) {
-        for (int i = 0; i < c.getNumChildShapes(); ++i)
-            if (!AsBox(c.getChildShape(i))) return false;
+    /// Every part is a box and none holds the ray's start.
+    bool BoxesOutside(const btCompoundShape& c, const btTransform& xf) const {
+        for (int i = 0; i < c.getNumChildShapes(); ++i) {
+            const btBoxShape* box = AsBox(c.getChildShape(i));
+            if (!box) return false;
+            const btVector3 o = (xf * c.getChildTransform(i)).invXform(from);
+            const btVector3 h = box->getHalfExtentsWithMargin();
+            if (std::abs(o.x()) <= h.x() && std::abs(o.y()) <= h.y() && std::abs(o.z()) <= h.z()) return false;
+        }
         return true;
     }
 };
