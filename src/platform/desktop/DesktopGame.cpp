@@ -214,7 +214,11 @@ bool DesktopGame::Frame(double seconds) {
     const auto t3 = Clock::now();
     if (wantAudio_) {
         wantAudio_ = false;
-        audioOpening_ = std::async(std::launch::async, [this] { return MixerAudioBackend::Open(&audioError_); });
+        audioOpening_ = std::async(std::launch::async, [this] {
+            auto mixer = MixerAudioBackend::Open(&audioError_);
+            SDL_TLSCleanup();  // SDL keeps per-thread state (its error text) for threads it did not start
+            return mixer;
+        });
     } else if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         InstallAudio(audioOpening_.get());
     }
