@@ -36,6 +36,12 @@ public:
             if (T* item = items_[i].item) step(*item);
         Compact();
     }
+    /// Every listed item, without stepping or compacting (readers such as a renderer).
+    template <class F>
+    void ForEachListed(F&& visit) const {
+        for (const Entry& e : items_)
+            if (e.item) visit(*e.item);
+    }
     size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
 
