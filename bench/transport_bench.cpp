@@ -13,6 +13,7 @@
 #include "TransportFixture.h"
 #include "harness/CountingAllocator.h"
 #include "platform/desktop/DesktopGame.h"
+#include "platform/engine/device/Device.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
@@ -106,12 +107,14 @@ bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
     return true;
 }
 
-// Frames in the window: times and heap allocations per frame after a settling second.
+// Frames in the window: times and heap allocations per frame after a settling second. `quality`
+// is a level of engine::Device's table; -1 keeps the game's own choice.
 template <class Before>
-void WindowFrames(benchmark::State& state, engine::Engine& engine, Before before) {
+void WindowFrames(benchmark::State& state, engine::Engine& engine, int quality, Before before) {
     desktop::DesktopGame game(engine);
     if (!StartWindow(state, game)) return;
-    for (int i = 0; i < 60; ++i) {
+    if (quality >= 0) engine::Device::SetQualityLevel(quality, true);
+    for (int i = 0; i < 60; ++i) {  // warm up: first uploads, shader builds
         before();
         game.RunFrame(kFrame);
     }
@@ -126,14 +129,21 @@ void WindowFrames(benchmark::State& state, engine::Engine& engine, Before before
     state.counters["allocs_per_frame"] =
         static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
     Percentiles(state, ms);
+    state.counters["quality"] = engine::Device::GetQualityLevel();
 }
 
+// The argument is the quality level (-1: the game's own choice).
 void BM_HeaviestLevelWindowed(benchmark::State& state) {
     auto run = StartDriving(kHeaviestLevel);
     Circling driver(*run);
-    WindowFrames(state, run->h.engine(), [&] { driver.Input(); });
+    WindowFrames(state, run->h.engine(), static_cast<int>(state.range(0)), [&] { driver.Input(); });
 }
-BENCHMARK(BM_HeaviestLevelWindowed)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_HeaviestLevelWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Arg(-1)
+    ->DenseRange(0, 5);
 
 // The front end's scenes as the game registers them, each left to settle.
 const char* const kMenus[] = {velmorin::kFirstSceneName, "MainMenuVelmorin", "SelectionVelmorin", "Player_selection"};
@@ -144,7 +154,7 @@ void BM_MenuWindowed(benchmark::State& state) {
     h.engine().scenes().LoadScene(kMenus[state.range(0)]);
     h.Frames(120);
     state.SetLabel(kMenus[state.range(0)]);
-    WindowFrames(state, h.engine(), [] {});
+    WindowFrames(state, h.engine(), -1, [] {});
 }
 BENCHMARK(BM_MenuWindowed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
