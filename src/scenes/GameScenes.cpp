@@ -4,6 +4,7 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "scenes/FirstScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ParkingJamScene.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
@@ -23,6 +24,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
+    scenes.Register(kJamSceneName, BuildParkingJamScene);                  // 6
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
