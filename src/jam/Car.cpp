@@ -125,13 +125,23 @@ void Car::OnTriggerEnter(engine::Collider& other) {
         Show(engineSoundFx);
         Show(smoke);
         // Out of the lot the tweens move the car: it no longer pushes or is pushed.
-        if (engine::Rigidbody* body = rb.Get()) body->SetKinematic(true);
+        if (engine::Rigidbody* body = rb.Get()) {
+            body->SetVelocity(Vec3(0.f));
+            body->SetKinematic(true);
+        }
         const std::string& edge = vol.name;
         if (edge == "wall-left" || edge == "wall-right") {
             MoveOnWay(vol, true);
         } else if (edge == "wall-top" || edge == "wall-bottom") {
+            // A car on the road already: hold at the kerb for a moment, then pull out in this lane.
+            // (Lining up sideways here would drag the car across the cars parked along this edge.)
             const PathPoints* road = vol.GetComponent<PathPoints>();
-            MoveOnWay(vol, road && !road->startMove);
+            if (road && !road->startMove) {
+                waitingEdge_ = engine::Ref<engine::GameObject>(vol);
+                Invoke(&Car::PullOut, kKerbWait);
+            } else {
+                MoveOnWay(vol, false);
+            }
         }
     }
     if (vol.CompareTag("Finish")) {
@@ -160,6 +170,11 @@ void Car::OnTriggerEnter(engine::Collider& other) {
         if (LevelManager* lm = LevelManager::Get()) lm->ParkCar();
         Invoke(&Car::Parked, 3.f);
     }
+}
+
+void Car::PullOut() {
+    if (engine::GameObject* edge = waitingEdge_.Get()) MoveOnWay(*edge, false);
+    waitingEdge_ = {};
 }
 
 void Car::DriveAgain() {

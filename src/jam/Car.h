@@ -56,6 +56,9 @@ public:
     /// Follows the road of `edge`, first lining up on its X (`alignX`) or its Z.
     void MoveOnWay(engine::GameObject& edge, bool alignX);
 
+    /// Seconds a car waits at a top or bottom kerb while that road is taken.
+    static constexpr float kKerbWait = 0.5f;
+
     /// Axis of travel in world space.
     engine::Vec3 Axis() const { return horizontal ? engine::Vec3(1, 0, 0) : engine::Vec3(0, 0, 1); }
 
@@ -63,6 +66,8 @@ private:
     void TakeParts();
     void Stop(const engine::Collision& collision);
     void DriveAgain();
+    void PullOut();
+    engine::Ref<engine::GameObject> waitingEdge_;
     void Parked();
 };
 

@@ -91,7 +91,7 @@ TEST(JamPlay, ATapOrAShortSwipeOnlyUnpicks) {
     EXPECT_GT(c.x - a.x, 2.f) << "100 px across";
 }
 
-TEST(JamPlay, TopEdgeLinesUpOnTheRoadWhenFreeAndAcrossWhenTaken) {
+TEST(JamPlay, TopEdgeLinesUpOnTheRoadAtOnceWhenFreeAndAfterAWaitWhenTaken) {
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "taken" : "free");
         JamRun run;
@@ -104,19 +104,21 @@ TEST(JamPlay, TopEdgeLinesUpOnTheRoadWhenFreeAndAcrossWhenTaken) {
         run.Swipe(1, +1);
         ASSERT_TRUE(run.h.RunUntil([&] { return !car->play; }, 3.0));
         EXPECT_FLOAT_EQ(engine::GameTime().timeScale(), 0.8f);
-        const float zAtEdge = car->transform().localPosition.z;
-        run.h.Seconds(0.5 / 0.8 + 0.02);  // the line-up takes 0.5 s of game time
-        const engine::Vec3 lined = car->transform().localPosition;
+        EXPECT_TRUE(AnyPlaying(car->happyEmoji));
+        const engine::Vec3 atKerb = car->transform().localPosition;
         const engine::Vec3 edge = top->transform().localPosition;
+        run.h.Seconds(0.5 / 0.8 + 0.02);  // 0.5 s of game time
+        const engine::Vec3 later = car->transform().localPosition;
+        EXPECT_NEAR(later.x, before.x, 0.05f) << "the car keeps its lane";
         if (!taken) {
-            EXPECT_NEAR(lined.z, edge.z, 0.15f);
-            EXPECT_NEAR(lined.x, before.x, 0.15f);
+            EXPECT_NEAR(later.z, edge.z, 0.15f) << "lined up on the road";
         } else {
-            EXPECT_NEAR(lined.x, edge.x, 0.15f);
-            EXPECT_NEAR(lined.z, zAtEdge, 0.4f);
+            EXPECT_LT(later.z, edge.z - 2.f) << "held at the kerb, short of the road";
+            EXPECT_NEAR(later.z, atKerb.z, 0.4f);
+            run.h.Seconds(0.5 / 0.8 + 0.02);
+            EXPECT_NEAR(car->transform().localPosition.z, edge.z, 0.15f) << "then lined up on the road";
         }
         EXPECT_TRUE(run.CarAt(1)->lights->activeSelf());
-        EXPECT_TRUE(AnyPlaying(car->happyEmoji));
     }
 }
 
@@ -276,7 +278,9 @@ TEST(JamFlow, EveryLevelIsWonByItsSolutionThroughPressesAndSwipes) {
         ASSERT_TRUE(s);
         for (const Move& m : s->moves) {
             run.Swipe(m.car, m.direction);
-            ASSERT_TRUE(run.h.RunUntil([&] { return !run.CarAt(m.car)->play; }, 4.0)) << "car " << m.car + 1;
+            ASSERT_TRUE(run.h.RunUntil([&] { return !run.CarAt(m.car)->play; }, 4.0))
+                << "car " << m.car + 1 << " drive " << run.CarAt(m.car)->drive << " tag " << run.CarAt(m.car)->gameObject().tag
+                << " at " << run.CarAt(m.car)->transform().position().x << "," << run.CarAt(m.car)->transform().position().z;
         }
         ASSERT_TRUE(run.h.RunUntil([&] { return run.Shown("Canvas/levelWinScreen"); }, 60.0));
         ASSERT_TRUE(harness::Click(run.h, "Canvas/levelWinScreen/Next"));
