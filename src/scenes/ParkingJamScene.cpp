@@ -287,9 +287,9 @@ void BuildLevel(engine::Engine& e, GameObject& root, const jam::JamLevel& lv) {
         bld.AddComponent<Building>().buildingmat = {"concrete", "rock", "noise", "checker"};
     };
     const float outX = a + kRoadOffset + 3.5f, outZ = b + kRoadOffset + 3.5f;
-    for (float z = -b; z <= b + 0.1f; z += 7.f) building({-outX, 0.f, z}, {6.f, 4.f + static_cast<float>(n % 3) * 2.f, 6.f});
-    for (float z = -b; z <= b - 7.f; z += 7.f) building({outX, 0.f, z}, {6.f, 5.f + static_cast<float>(n % 2) * 2.f, 6.f});
-    for (float x = -a; x <= a + 12.f; x += 7.f) building({x, 0.f, outZ}, {6.f, 6.f + static_cast<float>(n % 3) * 2.f, 6.f});
+    for (float z = -b + 2.f; z <= b + 0.1f; z += 6.f) building({-outX, 0.f, z}, {4.5f, 3.f + static_cast<float>(n % 3), 4.5f});
+    for (float z = -b + 2.f; z <= b - 6.f; z += 6.f) building({outX, 0.f, z}, {4.5f, 3.5f + static_cast<float>(n % 2), 4.5f});
+    for (float x = -a; x <= a + 12.f; x += 6.f) building({x, 0.f, outZ}, {4.5f, 4.f + static_cast<float>(n % 3), 4.5f});
 
     // Cars and obstacles.
     auto& lm = root.AddComponent<LevelManager>();
@@ -341,7 +341,7 @@ void BuildParkingJamScene(engine::Engine& e) {
     RegisterJamTemplates(e, table);
     engine::RenderSettings::Get().ambientLight = {0.55f, 0.58f, 0.64f, 1.f};
     // Seen from above at an angle, far enough back that a short swipe covers two world units.
-    auto& cam = kit::Camera(e, "Main Camera", {0.f, 30.f, -29.f}, {44.f, 0.f, 0.f}, true, 52.f, 400.f);
+    auto& cam = kit::Camera(e, "Main Camera", {0.f, 27.f, -26.f}, {46.f, 0.f, 0.f}, true, 50.f, 400.f);
     cam.clearFlags = engine::CameraClearFlags::SolidColor;
     cam.backgroundColor = {0.56f, 0.78f, 0.92f, 1.f};
     cam.gameObject().AddComponent<engine::AudioListener>();
@@ -375,7 +375,7 @@ void BuildParkingJamScene(engine::Engine& e) {
     Btn(inGame, "Pause", "II", Place::Anchored(kit::kTopRight, {-80, -80}, look::kSmallButton), look::kCalm, call(&GameManager::PauseGame), 48);
     Btn(inGame, "Restart", "RETRY", Place::Anchored(kit::kBottomLeft, {130, 80}, {220, 100}), look::kAccent, call(&GameManager::Reset));
     Btn(inGame, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-130, 80}, {220, 100}), look::kCalm, call(&GameManager::SkipLevel));
-    GameObject& hint = kit::Rect(canvas, "Tutorial", Place::Anchored(kit::kBottom, {0, 200}, {760, 90}));
+    GameObject& hint = kit::Rect(canvas, "Tutorial", Place::Anchored(kit::kTop, {0, -140}, {760, 80}));
     kit::Label(hint, "Text", "TAP A CAR, THEN SWIPE IT OUT", Place::Stretch(), 42, engine::ui::TextAnchor::MiddleCenter, look::kGold);
     gm.tutorial = engine::Ref<GameObject>(hint);
 
@@ -404,7 +404,7 @@ void BuildParkingJamScene(engine::Engine& e) {
 
     GameObject& win = kit::Rect(canvas, "levelWinScreen", Place::Stretch());
     kit::Backdrop(win, "Dim");
-    auto& shine = kit::Image(win, "Shine", Place::At({0, 150}, {520, 520}), {1.f, 0.9f, 0.4f, 0.45f}, "circle");
+    auto& shine = kit::Image(win, "Shine", Place::At({0, 150}, {420, 420}), {1.f, 0.9f, 0.4f, 0.28f}, "circle");
     shine.raycastTarget = false;
     gm.shineImg = engine::Ref<GameObject>(shine.gameObject());
     kit::Label(win, "Title", "LEVEL COMPLETE!", Place::At({0, 150}, {900, 110}), 80, engine::ui::TextAnchor::MiddleCenter, look::kGold);

@@ -6,11 +6,14 @@
 #include "JamFixture.h"
 #include "JamSolver.h"
 #include "jam/PathPoints.h"
+#include "jam/Props.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 
@@ -286,6 +289,47 @@ TEST(JamFlow, EveryLevelIsWonByItsSolutionThroughPressesAndSwipes) {
         ASSERT_TRUE(harness::Click(run.h, "Canvas/levelWinScreen/Next"));
     }
     EXPECT_EQ(run.h.Errors(), 0);
+}
+
+}  // namespace
+}  // namespace velmorin::jam::testing
+
+namespace velmorin::jam::testing {
+namespace {
+
+TEST(JamProps, BuildingsWearOneOfTheirTexturesAndTheRoadEndClearsCarsAway) {
+    JamRun run;
+    int buildings = 0;
+    for (Building* b : run.h.engine().FindObjectsOfType<Building>()) {
+        ++buildings;
+        auto* r = b->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        const std::string tex = r->sharedMaterial()->mainTexture();
+        EXPECT_NE(std::find(b->buildingmat.begin(), b->buildingmat.end(), tex), b->buildingmat.end()) << tex;
+        EXPECT_EQ(r->sharedMaterial()->GetTexture("_EmissionMap"), tex);
+    }
+    EXPECT_GT(buildings, 8);
+}
+
+TEST(JamProps, TheDestroyerRemovesBodiesButNotTheGround) {
+    harness::Harness h;
+    engine::Engine& e = h.engine();
+    engine::GameObject& zone = e.CreateObject("Road End");
+    zone.AddComponent<engine::BoxCollider>(engine::Vec3(4.f)).SetTrigger(true);
+    zone.AddComponent<Destroyer>();
+    auto body = [&](const char* name, const char* tag) {
+        engine::GameObject& o = e.CreateObject(name);
+        o.tag = tag;
+        o.transform().localPosition = {0, 0.5f, 0};
+        o.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+        o.AddComponent<engine::BoxCollider>();
+        return engine::Ref<engine::GameObject>(o);
+    };
+    auto car = body("Car", "Player");
+    auto ground = body("Ground", "Ground");
+    h.Seconds(0.2);
+    EXPECT_FALSE(car);
+    EXPECT_TRUE(ground);
 }
 
 }  // namespace
