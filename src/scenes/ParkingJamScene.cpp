@@ -62,26 +62,33 @@ GameObject& Box(engine::Engine& e, const std::string& name, GameObject* parent, 
 
 engine::AudioClipPtr Clip(engine::Engine& e, const char* name) { return e.GetSystem<engine::Audio>().FindClip(name); }
 
+/// A stream of particles in world space on `o`.
+engine::ParticleSystem& Stream(GameObject& o, Color color, engine::ParticleRange life, engine::ParticleRange speed,
+                               engine::ParticleRange size, float rate) {
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.startColor = color;
+    ps.startLifetime = life;
+    ps.startSpeed = speed;
+    ps.startSize = size;
+    ps.rateOverTime = rate;
+    ps.simulationSpace = engine::ParticleSimulationSpace::World;
+    return ps;
+}
+
 /// A short burst of particles, stopped until played.
 engine::ParticleSystem& Burst(engine::Engine& e, const std::string& name, GameObject& parent, Vec3 pos, Color color,
                               int count, float speed, float size) {
     GameObject& o = Empty(e, name, &parent, pos);
     o.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // spray upwards
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    auto& ps = Stream(o, color, {0.5f, 0.9f}, {speed * 0.6f, speed}, {size * 0.7f, size}, 0.f);
     ps.playOnAwake = false;
     ps.loop = false;
     ps.duration = 0.6f;
-    ps.rateOverTime = 0;
     ps.bursts = {{0.f, count}};
-    ps.startColor = color;
-    ps.startLifetime = {0.5f, 0.9f};
-    ps.startSpeed = {speed * 0.6f, speed};
-    ps.startSize = {size * 0.7f, size};
     ps.shapeAngle = 35;
     ps.shapeRadius = 0.3f;
     ps.gravityModifier = 0.4f;
     ps.endAlphaFactor = 0;
-    ps.simulationSpace = engine::ParticleSimulationSpace::World;
     return ps;
 }
 
@@ -161,15 +168,9 @@ GameObject& BuildCar(engine::Engine& e, GameObject& root, const jam::JamCar& c, 
     engineSound.SetActive(false);
     GameObject& smoke = Empty(e, "Smoke", &car, {0.f, -0.1f, -len * 0.5f});
     smoke.transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
-    auto& puff = smoke.AddComponent<engine::ParticleSystem>();
-    puff.startColor = {0.75f, 0.75f, 0.78f, 0.7f};
-    puff.startLifetime = {0.5f, 0.8f};
-    puff.startSpeed = {0.8f, 1.6f};
-    puff.startSize = {0.3f, 0.5f};
-    puff.rateOverTime = 18;
+    auto& puff = Stream(smoke, {0.75f, 0.75f, 0.78f, 0.7f}, {0.5f, 0.8f}, {0.8f, 1.6f}, {0.3f, 0.5f}, 18.f);
     puff.endSizeFactor = 2.5f;
     puff.endAlphaFactor = 0;
-    puff.simulationSpace = engine::ParticleSimulationSpace::World;
     smoke.SetActive(false);
     cc.lights = engine::Ref<GameObject>(lights);
     cc.engineSoundFx = engine::Ref<GameObject>(engineSound);
@@ -302,15 +303,9 @@ void BuildLevel(engine::Engine& e, GameObject& root, const jam::JamLevel& lv) {
     for (int i = 0; i < 4; ++i) {
         static const std::array<Color, 4> c = {{{1, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.95f, 0.45f, 1}}};
         GameObject& piece = Empty(e, "Pieces", &confetti, {});
-        auto& ps = piece.AddComponent<engine::ParticleSystem>();
-        ps.startColor = c[static_cast<size_t>(i)];
-        ps.startLifetime = {1.5f, 2.5f};
-        ps.startSpeed = {9.f, 14.f};
-        ps.startSize = {0.25f, 0.4f};
-        ps.rateOverTime = 40;
+        auto& ps = Stream(piece, c[static_cast<size_t>(i)], {1.5f, 2.5f}, {9.f, 14.f}, {0.25f, 0.4f}, 40.f);
         ps.shapeAngle = 40;
         ps.gravityModifier = 0.6f;
-        ps.simulationSpace = engine::ParticleSimulationSpace::World;
     }
     confetti.SetActive(false);
     lm.confettiFx = engine::Ref<GameObject>(confetti);
