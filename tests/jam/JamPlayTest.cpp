@@ -11,6 +11,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/device/Device.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
@@ -34,6 +35,7 @@ TEST(JamPlay, ACarStopsAtTheCarInFrontStepsBackAndBothReact) {
     Car* a = run.CarAt(0);
     Car* b = run.CarAt(1);
     ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->enabled()) << "cars start with their movement off; the press still reaches them";
     const float startX = a->transform().position().x;
     const float bX = b->transform().position().x;
     run.Swipe(0, +1);
@@ -85,6 +87,21 @@ TEST(JamPlay, ATapOrAShortSwipeOnlyUnpicks) {
         EXPECT_EQ(car->gameObject().tag, "Draggable");
         EXPECT_FALSE(PlayerMovement::Get()->CurrentCar);
         EXPECT_EQ(car->transform().position(), at);
+    }
+    // A finger works as the mouse does.
+    {
+        JamRun run;
+        run.Play();
+        Car* car = run.CarAt(1);
+        const engine::Vec2 at = run.ScreenOf(car->gameObject());
+        auto& in = engine::Input::Get();
+        in.QueueTouchBegin(3, at);
+        run.h.Frame();
+        in.QueueTouchMove(3, at + engine::Vec2(0, 80));
+        run.h.Frame();
+        in.QueueTouchEnd(3, at + engine::Vec2(0, 160));
+        run.h.Frames(2);
+        EXPECT_TRUE(car->drive || !car->play) << "a touch swipe sends the car";
     }
     // The threshold is in world units: the camera puts two units within a short swipe.
     JamRun run;
@@ -330,6 +347,80 @@ TEST(JamProps, TheDestroyerRemovesBodiesButNotTheGround) {
     h.Seconds(0.2);
     EXPECT_FALSE(car);
     EXPECT_TRUE(ground);
+}
+
+}  // namespace
+}  // namespace velmorin::jam::testing
+
+namespace velmorin::jam::testing {
+namespace {
+
+// The road's volumes as a car out of the lot meets them: a yield point while the guarded road is
+// taken, a turn point, and the parking trigger.
+TEST(JamRoad, YieldTurnAndParkingVolumes) {
+    harness::Harness h;
+    engine::Engine& e = h.engine();
+    engine::GameObject& root = e.CreateObject("Level");
+    auto& lm = root.AddComponent<LevelManager>();
+    lm.totalParking = 2;
+    engine::GameObject& edge = e.CreateObject("wall-top", &root);
+    auto& road = edge.AddComponent<PathPoints>();
+    auto volume = [&](const char* name, const char* tag, engine::Vec3 at) -> engine::GameObject& {
+        engine::GameObject& o = e.CreateObject(name, &root);
+        o.tag = tag;
+        o.transform().localPosition = at;
+        o.AddComponent<engine::BoxCollider>().SetTrigger(true);
+        return o;
+    };
+    engine::GameObject& yield = volume("Yield", "Finish", {0, 0, 50});
+    yield.AddComponent<CheckParking>().associateObject = engine::Ref<PathPoints>(road);
+    engine::GameObject& turn = volume("Turn", "waypoint", {0, 0, 60});
+    turn.transform().SetLocalEulerAngles({0, 90, 0});
+    engine::GameObject& target = e.CreateObject("Next", &root);
+    target.transform().localPosition = {30, 0, 60};
+    turn.AddComponent<LookAtPlayer>().lookat = engine::Ref<engine::GameObject>(target);
+    engine::GameObject& park = volume("Parking", "parking", {0, 0, 70});
+    engine::GameObject& carObj = e.CreateObject("Car", &root);
+    carObj.transform().localPosition = {0, 0, -40};
+    auto& own = carObj.AddComponent<engine::BoxCollider>();
+    auto& car = carObj.AddComponent<Car>();
+    h.Frame();
+    car.play = false;  // out of the lot, driving its road
+    car.drive = true;
+    tween::Tween trip = tween::MoveLocal(carObj, {0, 0, 100}, 50.f);
+    h.Frame();
+    auto hit = [&](engine::GameObject& v) { car.OnTriggerEnter(*v.GetComponent<engine::Collider>()); };
+
+    road.startMove = true;  // free road: drive on
+    hit(yield);
+    EXPECT_TRUE(car.drive);
+    EXPECT_FALSE(car.move);
+    road.startMove = false;  // taken: wait half a second, once
+    hit(yield);
+    EXPECT_FALSE(car.drive);
+    EXPECT_TRUE(car.move);
+    EXPECT_TRUE(trip.paused());
+    h.Seconds(0.45);
+    EXPECT_TRUE(trip.paused());
+    h.Seconds(0.1);
+    EXPECT_TRUE(car.drive);
+    EXPECT_FALSE(trip.paused());
+
+    hit(turn);
+    h.Seconds(0.25);
+    const engine::Vec3 facing = carObj.transform().forward();
+    EXPECT_NEAR(facing.x, 1.f, 1e-3f) << "turned to the volume's own heading";
+    EXPECT_NEAR(facing.z, 0.f, 1e-3f);
+
+    hit(park);
+    EXPECT_EQ(lm.parkingCount, 1);
+    EXPECT_FALSE(own.enabled());
+    h.Seconds(2.9);
+    EXPECT_TRUE(carObj.activeSelf());
+    h.Seconds(0.2);
+    EXPECT_FALSE(carObj.activeSelf());
+    EXPECT_FALSE(car.enabled());
+    EXPECT_TRUE(trip.paused()) << "a disabled car's tweens are paused";
 }
 
 }  // namespace
