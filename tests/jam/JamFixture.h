@@ -14,6 +14,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/SoundSynth.h"
 #include "platform/engine/render/Camera.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ParkingJamScene.h"
 
 namespace velmorin::jam::testing {

@@ -425,3 +425,55 @@ TEST(JamRoad, YieldTurnAndParkingVolumes) {
 
 }  // namespace
 }  // namespace velmorin::jam::testing
+
+namespace velmorin::jam::testing {
+namespace {
+
+TEST(JamRoute, TheModeCardsOpenTheJamAndHomeComesBack) {
+    harness::Harness h;
+    RegisterScenes(h.engine());
+    ASSERT_TRUE(h.engine().scenes().LoadScene("SelectionVelmorin"));
+    h.Frames(3);
+    ASSERT_TRUE(harness::Click(h, "Canvas/ModePanel/MiniGames/ParkingJam"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.engine().scenes().activeSceneName() == kJamSceneName; }, 6.0));
+    h.Frames(2);
+    engine::GameObject* start = h.FindPath("Canvas/StartScreen");
+    ASSERT_TRUE(start && start->activeInHierarchy());
+    EXPECT_EQ(harness::Text(h, "Canvas/TopBar/LevelText"), "LEVEL 1");
+    ASSERT_TRUE(harness::Click(h, "Canvas/StartScreen/Play"));
+    ASSERT_TRUE(harness::Click(h, "Canvas/InGameScreen/Pause"));
+    ASSERT_TRUE(harness::Click(h, "Canvas/Pausescreen/Panel/Home"));
+    h.Frames(3);
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "SelectionVelmorin");
+    EXPECT_FLOAT_EQ(engine::GameTime().timeScale(), 1.f);
+    EXPECT_EQ(h.Errors(), 0);
+}
+
+TEST(JamProps, DestroyThisGoesAfterFourSecondsOrAtItsFirstBump) {
+    harness::Harness h;
+    engine::Engine& e = h.engine();
+    engine::GameObject& a = e.CreateObject("Puff");
+    a.AddComponent<DestroyThis>();
+    engine::Ref<engine::GameObject> timed(a);
+    engine::GameObject& b = e.CreateObject("Chip");
+    b.transform().localPosition = {10, 0, 0};
+    b.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    b.AddComponent<engine::BoxCollider>();
+    b.AddComponent<DestroyThis>();
+    engine::Ref<engine::GameObject> bumped(b);
+    engine::GameObject& wall = e.CreateObject("Wall");
+    wall.transform().localPosition = {10, 0, 3};
+    wall.AddComponent<engine::BoxCollider>();
+    h.Seconds(1.0);
+    EXPECT_TRUE(bumped);
+    wall.transform().localPosition = {10, 0, 0.5f};
+    h.Seconds(0.2);
+    EXPECT_FALSE(bumped) << "gone at its first collision";
+    h.Seconds(2.7);
+    EXPECT_TRUE(timed);
+    h.Seconds(0.2);
+    EXPECT_FALSE(timed) << "gone 4 s after it started";
+}
+
+}  // namespace
+}  // namespace velmorin::jam::testing
