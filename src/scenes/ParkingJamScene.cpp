@@ -370,17 +370,19 @@ void BuildParkingJamScene(engine::Engine& e) {
     Btn(inGame, "Pause", "II", Place::Anchored(kit::kTopRight, {-80, -80}, look::kSmallButton), look::kCalm, call(&GameManager::PauseGame), 48);
     Btn(inGame, "Restart", "RETRY", Place::Anchored(kit::kBottomLeft, {130, 80}, {220, 100}), look::kAccent, call(&GameManager::Reset));
     Btn(inGame, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-130, 80}, {220, 100}), look::kCalm, call(&GameManager::SkipLevel));
-    GameObject& hint = kit::Rect(canvas, "Tutorial", Place::Anchored(kit::kTop, {0, -140}, {760, 80}));
+    // The hint shows with the in-game screen until the first press on a car.
+    GameObject& hint = kit::Rect(inGame, "Tutorial", Place::Anchored(kit::kTop, {0, -140}, {760, 80}));
     kit::Label(hint, "Text", "TAP A CAR, THEN SWIPE IT OUT", Place::Stretch(), 42, engine::ui::TextAnchor::MiddleCenter, look::kGold);
     gm.tutorial = engine::Ref<GameObject>(hint);
 
+    // The start screen leaves the lot in view: title above it, buttons along the bottom.
     GameObject& start = kit::Rect(canvas, "StartScreen", Place::Stretch());
-    kit::Backdrop(start, "Dim", {0.f, 0.f, 0.f, 0.35f});
-    kit::Label(start, "Title", "PARKING JAM", Place::At({0, 170}, {900, 120}), 96, engine::ui::TextAnchor::MiddleCenter, look::kGold);
-    Btn(start, "Play", "PLAY", Place::At({0, -10}, {360, 130}), look::kGo, call(&GameManager::Activate), 56);
+    kit::Backdrop(start, "Dim", {0.f, 0.f, 0.f, 0.25f});
+    kit::Label(start, "Title", "PARKING JAM", Place::Anchored(kit::kTop, {0, -150}, {900, 110}), 88, engine::ui::TextAnchor::MiddleCenter, look::kGold);
+    Btn(start, "Play", "PLAY", Place::Anchored(kit::kBottom, {0, 95}, {340, 120}), look::kGo, call(&GameManager::Activate), 56);
     Btn(start, "Home", "HOME", Place::Anchored(kit::kBottomLeft, {130, 80}, {220, 100}), look::kCalm, call(&GameManager::Home));
-    Btn(start, "RateUs", "RATE US", Place::At({-140, -170}, {240, 96}), look::kAccent, call(&GameManager::RateUs), 34);
-    Btn(start, "Quit", "QUIT", Place::At({140, -170}, {240, 96}), look::kStop, call(&GameManager::Quit), 34);
+    Btn(start, "RateUs", "RATE US", Place::Anchored(kit::kBottomRight, {-130, 80}, {220, 100}), look::kAccent, call(&GameManager::RateUs), 34);
+    Btn(start, "Quit", "QUIT", Place::Anchored(kit::kTopLeft, {100, -60}, {160, 80}), look::kStop, call(&GameManager::Quit), 32);
 
     GameObject& pause = kit::Rect(canvas, "Pausescreen", Place::Stretch());
     kit::Backdrop(pause, "Dim");

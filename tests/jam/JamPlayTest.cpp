@@ -200,7 +200,7 @@ TEST(JamPlay, TheExitPathTakesOneSecondPerPointAfterTheLineUpAndTheTurn) {
 TEST(JamFlow, ALevelIsWonThreeSecondsAfterItsLastCarIsCounted) {
     JamRun run;
     run.Play();
-    EXPECT_TRUE(run.Shown("Canvas/Tutorial"));
+    EXPECT_TRUE(run.Shown("Canvas/InGameScreen/Tutorial"));
     const JamTable t = LoadJamTable();
     const auto s = Solve(t.levels[0]);
     ASSERT_TRUE(s);
@@ -208,7 +208,7 @@ TEST(JamFlow, ALevelIsWonThreeSecondsAfterItsLastCarIsCounted) {
     for (const Move& m : s->moves) {
         run.Swipe(m.car, m.direction);
         ASSERT_TRUE(run.h.RunUntil([&] { return !run.CarAt(m.car)->play; }, 4.0)) << "car " << m.car;
-        EXPECT_FALSE(run.Shown("Canvas/Tutorial"));
+        EXPECT_FALSE(run.Shown("Canvas/InGameScreen/Tutorial"));
     }
     ASSERT_TRUE(run.h.RunUntil([&] { return lm->parkingCount == lm->totalParking; }, 30.0));
     const double counted = engine::GameTime().timeAsDouble();
