@@ -61,6 +61,10 @@ void Car::OnMouseDown() {
     PlayerMovement* pm = PlayerMovement::Get();
     if (!overUi && play && !drive && pm) {
         engine::GameTime().SetTimeScale(1.f);
+        // A second finger picking another car puts the first one back at rest; left tagged as
+        // picked, the cars that later ran into it would push it forever instead of stopping.
+        if (engine::GameObject* earlier = pm->CurrentCar.Get(); earlier && earlier != &gameObject())
+            if (const Car* c = earlier->GetComponent<Car>(); c && !c->drive) earlier->tag = "Draggable";
         pm->CurrentCar = engine::Ref<engine::GameObject>(gameObject());
         gameObject().tag = "Player";
     }
@@ -89,7 +93,10 @@ void Car::Stop(const engine::Collision& collision) {
 void Car::OnCollisionEnter(const engine::Collision& collision) {
     if (!play || !collision.gameObject || !gameObject().CompareTag("Player")) return;
     engine::GameObject& other = *collision.gameObject;
-    const bool car = other.CompareTag("Draggable");
+    // A car still in the lot stops this one whether it is at rest or driving too (two cars that
+    // meet while both drive would otherwise push at each other for ever).
+    const Car* otherCar = other.GetComponent<Car>();
+    const bool car = other.CompareTag("Draggable") || (otherCar && otherCar->play && other.CompareTag("Player"));
     const bool hurdle = other.CompareTag("Hurdle");
     if (!car && !hurdle) return;
     engine::Ref<engine::GameObject> otherRef(other);

@@ -15,6 +15,7 @@
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 
@@ -87,6 +88,31 @@ TEST(JamPlay, ATapOrAShortSwipeOnlyUnpicks) {
         EXPECT_EQ(car->gameObject().tag, "Draggable");
         EXPECT_FALSE(PlayerMovement::Get()->CurrentCar);
         EXPECT_EQ(car->transform().position(), at);
+    }
+    // A second finger on another car puts the first one back at rest.
+    {
+        JamRun run;
+        run.Play();
+        Car* first = run.CarAt(2);
+        Car* second = run.CarAt(3);
+        first->OnMouseDown();
+        second->OnMouseDown();
+        EXPECT_EQ(first->gameObject().tag, "Draggable");
+        EXPECT_EQ(second->gameObject().tag, "Player");
+        EXPECT_EQ(PlayerMovement::Get()->CurrentCar.Get(), &second->gameObject());
+        // Two cars that meet while both drive both stop.
+        first->gameObject().tag = "Player";
+        first->StartMoving();
+        second->StartMoving();
+        engine::Collision meet;
+        meet.gameObject = &second->gameObject();
+        first->OnCollisionEnter(meet);
+        meet.gameObject = &first->gameObject();
+        second->OnCollisionEnter(meet);
+        EXPECT_FALSE(first->drive);
+        EXPECT_FALSE(second->drive);
+        EXPECT_EQ(first->gameObject().tag, "Draggable");
+        EXPECT_EQ(second->gameObject().tag, "Draggable");
     }
     // A finger works as the mouse does.
     {
