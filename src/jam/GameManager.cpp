@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/Tween.h"
 #include "state/Constants.h"
+#include "state/SoundsManager.h"
 
 namespace velmorin {
 
@@ -25,6 +26,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     uIManager = engine::Ref<UIManagerjam>(UIManagerjam::Get());
+    if (SoundsManager* sm = SoundsManager::Get()) sm->PlayMusic_Game(0);
     GenerateLevels();
     InvokeRepeating(&GameManager::RotateShine, 0.1f, 0.01f);
 }

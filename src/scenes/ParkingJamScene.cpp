@@ -22,7 +22,6 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "scenes/Kit.h"
-#include "state/SoundsManager.h"
 
 namespace velmorin {
 
@@ -419,7 +418,6 @@ void BuildParkingJamScene(engine::Engine& e) {
     fail.SetActive(false);
     win.SetActive(false);
 
-    if (SoundsManager* sm = SoundsManager::Get()) sm->PlayMusic_Game(0);
 }
 
 }  // namespace velmorin
