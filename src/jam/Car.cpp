@@ -3,6 +3,8 @@
 #include "jam/GameManager.h"
 #include "jam/JamContacts.h"
 #include "jam/LevelManager.h"
+#include "jam/CheckParking.h"
+#include "jam/LookAtPlayer.h"
 #include "jam/PathPoints.h"
 #include "jam/PlayerMovement.h"
 #include "platform/engine/Engine.h"

@@ -17,16 +17,4 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 };
 
-/// A yield point: a car arriving here waits half a second when the guarded road is taken.
-class CheckParking : public engine::Component {
-public:
-    engine::Ref<PathPoints> associateObject;
-};
-
-/// A turn point: a car passing here turns to face `lookat`.
-class LookAtPlayer : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> lookat;
-};
-
 }  // namespace velmorin

@@ -5,8 +5,12 @@
 
 #include "JamFixture.h"
 #include "JamSolver.h"
+#include "jam/CheckParking.h"
+#include "jam/LookAtPlayer.h"
 #include "jam/PathPoints.h"
-#include "jam/Props.h"
+#include "jam/Building.h"
+#include "jam/DestroyThis.h"
+#include "jam/Destroyer.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/anim/Animator.h"

@@ -1,21 +1,10 @@
-#include "jam/Props.h"
+#include "jam/Building.h"
 
-#include "jam/JamContacts.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/render/Renderer.h"
 
 namespace velmorin {
-
-void Destroyer::OnTriggerEnter(engine::Collider& other) {
-    engine::GameObject& o = jam::BodyObject(other);
-    if (!o.CompareTag("Ground")) gameObject().engine().Destroy(&o);
-}
-
-void DestroyThis::Start() { Invoke(&DestroyThis::Remove, 4.f); }
-void DestroyThis::OnCollisionEnter(const engine::Collision&) { Remove(); }
-void DestroyThis::OnDestroy() { CancelInvoke(); }
-void DestroyThis::Remove() { gameObject().engine().Destroy(&gameObject()); }
 
 void Building::Start() {
     if (buildingmat.empty()) return;
