@@ -6,6 +6,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/ParkingJamScene.h"
 #include "scenes/PlayerSelectionScene.h"
+#include "scenes/RunnerScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
 #include "scenes/TransportScene.h"
@@ -24,7 +25,8 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
-    scenes.Register(kJamSceneName, BuildParkingJamScene);                  // 6
+    scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
+    scenes.Register(kJamSceneName, BuildParkingJamScene);                    // 7
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
