@@ -4,6 +4,7 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "scenes/FirstScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ParkingJamScene.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/RunnerScene.h"
 #include "scenes/SelectionScene.h"
@@ -27,6 +28,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
     scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
+    scenes.Register(kJamSceneName, BuildParkingJamScene);                    // 7
     // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
     scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }
