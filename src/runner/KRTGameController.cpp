@@ -1,5 +1,7 @@
 #include "runner/KRTGameController.h"
 
+#include "runner/KRTLoadLevel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -326,6 +328,7 @@ void KRTGameController::EndRun(GameObject* panel, const char* eventPrefix, const
 }
 
 void KRTGameController::Pause() {
+    if (KRTLoadLevel::LoadPending()) return;  // the screen is already on its way out
     isPaused = true;
     engine::Engine::Current().time().SetTimeScale(0);
     runner::SetShown(pauseCanvas.Get(), true);

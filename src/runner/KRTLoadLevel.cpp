@@ -15,7 +15,15 @@ void KRTLoadLevel::Press(bool withTransition) {
     e.time().SetTimeScale(1);
     if (soundSource && soundLoad)
         if (auto* source = soundSource->GetComponent<engine::AudioSource>()) source->PlayOneShot(soundLoad);
-    if (withTransition && !transition.empty()) e.scenes().Instantiate(transition);
+    if (withTransition && !transition.empty()) {
+        e.scenes().Instantiate(transition);
+        pressed_ = true;
+        pending_ = true;
+    }
+}
+
+void KRTLoadLevel::OnDestroy() {
+    if (pressed_) pending_ = false;
 }
 
 void KRTLoadLevel::LoadLevel() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Statics.h"
 #include "platform/engine/audio/AudioClip.h"
 
 namespace velmorin {
@@ -23,6 +24,12 @@ public:
     std::string transition;
 
     void Start() override;
+    void OnDestroy() override;
+
+    /// True from a press that loads a scene behind its transition until that load: a pause then
+    /// would stop the delay with the transition covering every button, so the runner does not
+    /// pause meanwhile.
+    static bool LoadPending() { return pending_.Get(); }
 
     void LoadLevel();
     void RestartLevel();
@@ -33,6 +40,9 @@ public:
 
 private:
     void Press(bool withTransition);
+
+    static inline engine::RunStatic<bool> pending_{false};
+    bool pressed_ = false;
 };
 
 }  // namespace velmorin

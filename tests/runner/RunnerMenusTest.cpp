@@ -135,6 +135,21 @@ TEST(RunnerMenus, ALoadButtonPressedWhilePausedStillLoads) {
     EXPECT_EQ(w.h.engine().scenes().activeSceneName(), "MainMenuVelmorin");
 }
 
+// Escape (or going to the background) between the press and the load used to stop the game under the
+// transition, which covers every button: the load never came and nothing could be pressed.
+TEST(RunnerMenus, APauseDuringALoadsTransitionDoesNotStrandIt) {
+    RunnerWorld w;
+    w.LoadAndStart();
+    ASSERT_TRUE(harness::Click(w.h, "GameCanvas/Pause"));
+    ASSERT_TRUE(harness::Click(w.h, "PauseCanvas/Base/Menu"));
+    w.h.Seconds(0.2);
+    w.Controller().Pause();
+    w.Controller().OnApplicationPause(1);
+    EXPECT_FLOAT_EQ(w.h.engine().time().timeScale(), 1.f);
+    w.h.Seconds(0.6);
+    EXPECT_EQ(w.h.engine().scenes().activeSceneName(), "MainMenuVelmorin");
+}
+
 TEST(RunnerMenus, ReloadAndAddressButtons) {
     RunnerWorld w;
     w.Load();
