@@ -11,6 +11,7 @@
 #include "platform/ads_sdk/AdOverlay.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/audio/SoundSynth.h"
+#include "platform/engine/DataFiles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/audio/Audio.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     RotateLogs(opt.dataDir);
 
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
+    // Where the game's data came from, and each scene as it loads, so a player's log tells the story.
+    if (const auto data = engine::DataDir()) engine::Log("game data from " + data->string());
+    game.scenes().sceneLoaded.push_back([](const std::string& name) { engine::Log("scene " + name); });
     velmorin::RegisterScenes(game);
     game.GetSystem<ads::AdOverlay>();  // a shown video covers the game
     if (game.scenes().SceneCount() == 0) {

@@ -294,7 +294,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             }))
             c.Error("ground", "must be [red, green, blue], each 0 to 1");
         else
-            L.ground = engine::Color((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f);
+            L.ground = engine::Color{(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f};
     }
     ReadPose(c, j, "start", "", L.start, true);
     if (const json* hv = Get(j, "handover")) {
@@ -533,7 +533,7 @@ TransportTable LoadTransportLevels(std::string_view relative) {
     TransportTable table;
     for (int i = 0; i < kTransportLevelCount; ++i) table.levels.push_back(FallbackTransportLevel(i));
     table.errors.push_back(std::string(relative) + ": cannot be read; every level uses the plain fallback layout");
-    engine::LogError(table.errors.back());
+    engine::LogWarning(table.errors.back());
     return table;
 }
 
