@@ -37,9 +37,16 @@ echo "ok: desktop entry and release $version"
 play_first_scenes "$prefix/bin/velmorin" "$prefix/share/velmorin"
 
 # Without a data folder: one error that names every place, none of them in the source tree, and the
-# game still plays on its built-in levels.
+# game still plays on its built-in levels. The saves go where the data was (as they do for a game
+# installed to ~/.local), which does not make that folder a data folder.
 rm -rf "$prefix/share/velmorin"
-user=$scratch/user-no-data
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -d "$configured/share/velmorin/levels" ]; then
+    # That copy is rightly found next; the rest of this test would only see it.
+    echo "not checked: a game without data (this machine has the game installed in $configured)"
+    exit 0
+fi
+user=$prefix/share/velmorin
 (cd / && "${player_env[@]}" "$prefix/bin/velmorin" --headless --data-dir "$user" --scene PoliceCarTransportGameplay \
     --frames 600 >"$scratch/no-data.out" 2>&1) || fail "without data the game exited with $?"
 log=$user/velmorin.log

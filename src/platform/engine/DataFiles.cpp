@@ -43,6 +43,14 @@ bool Inside(const fs::path& path, const fs::path& dir) {
     return true;
 }
 
+// A data folder holds the level tables. Telling it by that, not by the name alone, passes over a
+// folder of the same name that holds something else: installed to ~/.local, share/velmorin is also
+// where the player's saves go.
+bool IsDataFolder(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "levels", ec);
+}
+
 }  // namespace
 
 std::vector<fs::path> DataDirCandidates() {
@@ -86,18 +94,18 @@ std::optional<fs::path> DataDir() {
     const std::string env = Env("VELMORIN_DATA_DIR");
     std::string looked;
     for (const auto& dir : candidates) {
-        std::error_code ec;
-        if (fs::is_directory(dir, ec)) return dir;
+        if (IsDataFolder(dir)) return dir;
         if (!env.empty() && dir == fs::path(env).lexically_normal() && !toldBadEnv) {
             toldBadEnv = true;
-            LogError("VELMORIN_DATA_DIR is set to \"" + env + "\", which is not a folder; looking elsewhere");
+            LogError("VELMORIN_DATA_DIR is set to \"" + env +
+                     "\", which is not a game data folder (it has no levels/ folder); looking elsewhere");
         }
         looked += (looked.empty() ? "" : ", ") + dir.string();
     }
     if (!toldMissing) {
         toldMissing = true;
-        LogError("no game data folder was found (looked in " + looked +
-                 "); set VELMORIN_DATA_DIR to the data folder. The game goes on with its built-in defaults");
+        LogError("no game data folder (one with a levels/ folder) was found; looked in " + looked +
+                 ". Set VELMORIN_DATA_DIR to the data folder. The game goes on with its built-in defaults");
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's data folder (level tables, settings), found in one place for every reader. It is the
-// first of these that is a folder:
+// first of these that holds a levels/ folder:
 //   1. $VELMORIN_DATA_DIR;
 //   2. data/ beside the executable (a build folder links it to the source tree's data/);
 //   3. the installed data folder: share/velmorin of the prefix the executable sits in, then of the

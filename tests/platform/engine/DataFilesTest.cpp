@@ -66,17 +66,21 @@ TEST(DataFiles, TheSettingIsUsedAndNamesStayInside) {
     EXPECT_EQ(h.Errors("must stay inside"), 5);
 }
 
-TEST(DataFiles, ASettingThatIsNoFolderIsToldOnceAndTheSearchGoesOn) {
-    harness::Harness h;
-    const fs::path file = h.dataDir() / "not-a-folder";
-    std::ofstream(file) << "x";
-    harness::EnvVar data("VELMORIN_DATA_DIR", file.string());
-    const std::optional<fs::path> found = engine::DataDir();
-    engine::DataDir();
-    ASSERT_TRUE(found) << "the build folder's data is found next";
-    EXPECT_TRUE(fs::exists(*found / "levels" / "transport.json"));
-    EXPECT_EQ(h.Errors("VELMORIN_DATA_DIR is set to \"" + file.string() + "\", which is not a folder"), 1);
-    EXPECT_EQ(h.Errors(), 1);
+TEST(DataFiles, ASettingThatIsNoDataFolderIsToldOnceAndTheSearchGoesOn) {
+    for (const bool isFolder : {false, true}) {
+        harness::Harness h;  // each run tells it once
+        // A plain file, or a folder of something else (the player's saves).
+        const fs::path setting = h.dataDir() / (isFolder ? "saves" : "not-a-folder");
+        if (isFolder) fs::create_directories(setting);
+        std::ofstream(isFolder ? setting / "prefs.db" : setting) << "x";
+        harness::EnvVar data("VELMORIN_DATA_DIR", setting.string());
+        const std::optional<fs::path> found = engine::DataDir();
+        engine::DataDir();
+        ASSERT_TRUE(found) << "the build folder's data is found next";
+        EXPECT_TRUE(fs::exists(*found / "levels" / "transport.json"));
+        EXPECT_EQ(h.Errors("VELMORIN_DATA_DIR is set to \"" + setting.string() + "\", which is not a game data folder"), 1);
+        EXPECT_EQ(h.Errors(), 1);
+    }
 }
 
 }  // namespace
