@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 . "$(dirname "$0")/lib.sh"
 
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1) ||
+(cd "$scratch" && "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1) ||
     fail "cpack: $(tail -20 "$scratch/cpack.log")"
 deb=$(ls "$scratch"/pkg/*.deb)
 [ -f "$deb" ] || fail "cpack made no .deb"

@@ -9,7 +9,7 @@ source_dir=$2
 . "$(dirname "$0")/lib.sh"
 
 prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
 app=org.velmorin.Velmorin
 for f in bin/velmorin share/velmorin/levels/transport.json share/velmorin/ads.json \
          share/applications/$app.desktop share/icons/hicolor/scalable/apps/$app.svg \
@@ -20,7 +20,9 @@ echo "ok: layout"
 
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (tools/dev.sh installs desktop-file-utils)"
 command -v appstreamcli >/dev/null || fail "appstreamcli is missing (tools/dev.sh installs appstream)"
-desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "the desktop entry does not validate"
+# Not even a hint: desktop-file-validate passes hints (such as a missing main category) with success.
+desktop-file-validate "$prefix/share/applications/$app.desktop" >"$scratch/desktop.log" 2>&1 && [ ! -s "$scratch/desktop.log" ] ||
+    fail "the desktop entry does not validate cleanly: $(cat "$scratch/desktop.log")"
 appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app.metainfo.xml" >"$scratch/appstream.log" 2>&1 ||
     fail "the AppStream file does not validate: $(cat "$scratch/appstream.log")"
 echo "ok: validators"
