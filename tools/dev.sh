@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri
-          desktop-file-utils appstream dpkg-dev file)
+          desktop-file-utils appstream dpkg-dev file clang)
 
 install_packages() {
     local missing=()
@@ -53,6 +53,9 @@ case "$cmd" in
         build build-asan -DVELMORIN_SANITIZE=address,undefined -DVELMORIN_BENCH=OFF
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --output-on-failure -j "$jobs" --timeout 900)
+        # Release builds (-O3) with GCC and Clang stay free of warnings too; built, not run again.
+        build build-release -DCMAKE_BUILD_TYPE=Release
+        build build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
         ;;
     *)
         echo "usage: tools/dev.sh play [game options] | test" >&2
