@@ -68,6 +68,11 @@ void FpsControls::OnDisable() {
 void FpsControls::Update() {
     FpsCharacter* c = character.Get();
     if (!c || c->isDead()) return;
+    if (ShooterHooks::Paused()) {
+        c->moveInput = Vec2(0.f);
+        c->runInput = false;
+        return;
+    }
     const engine::Input& in = engine::Input::Get();
     Weapon* gun = weapon ? weapon.Get() : c->weapon.Get();
 
