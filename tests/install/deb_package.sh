@@ -22,7 +22,7 @@ echo "ok: fields ($depends)"
 
 dpkg-deb -c "$deb" >"$scratch/contents"
 app=org.velmorin.Velmorin
-for f in usr/bin/velmorin usr/share/velmorin/levels/transport.json usr/share/velmorin/ads.json \
+for f in usr/bin/velmorin usr/share/velmorin/levels/transport.json usr/share/velmorin/ads.json usr/share/velmorin/models/police_car.json \
          usr/share/applications/$app.desktop usr/share/icons/hicolor/scalable/apps/$app.svg \
          usr/share/metainfo/$app.metainfo.xml usr/share/doc/velmorin/README.md; do
     grep -q " \./$f\$" "$scratch/contents" || fail "the package has no /$f"

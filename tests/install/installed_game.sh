@@ -11,7 +11,7 @@ source_dir=$2
 prefix=$scratch/prefix
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
 app=org.velmorin.Velmorin
-for f in bin/velmorin share/velmorin/levels/transport.json share/velmorin/ads.json \
+for f in bin/velmorin share/velmorin/levels/transport.json share/velmorin/ads.json share/velmorin/models/police_car.json \
          share/applications/$app.desktop share/icons/hicolor/scalable/apps/$app.svg \
          share/metainfo/$app.metainfo.xml share/doc/velmorin/README.md; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
@@ -62,8 +62,7 @@ grep -q '^velmorin stopped after 600 frames' "$log" || fail "without data the ga
 echo "ok: no data folder: $errors"
 
 # The same folder found through XDG_DATA_DIRS when it is not in the prefix.
-mkdir -p "$scratch/xdg/velmorin/levels"
-cp "$source_dir/data/levels/transport.json" "$scratch/xdg/velmorin/levels/"
-cp "$source_dir/data/ads.json" "$scratch/xdg/velmorin/"
+mkdir -p "$scratch/xdg/velmorin"
+cp -R "$source_dir/data/." "$scratch/xdg/velmorin/"
 run_installed "$prefix/bin/velmorin" "$scratch/xdg/velmorin" xdg PoliceCarTransportGameplay \
     --scene PoliceCarTransportGameplay --frames 600

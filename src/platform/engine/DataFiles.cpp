@@ -110,35 +110,30 @@ std::optional<fs::path> DataDir() {
     return std::nullopt;
 }
 
-std::optional<fs::path> FindDataFile(std::string_view relative) {
+namespace {
+// The path of `relative` in the data folder when it is there as a file or a folder (`what`); else
+// nothing, with an error line.
+std::optional<fs::path> InDataFolder(std::string_view relative, bool folder) {
+    const char* what = folder ? "data folder" : "data file";
     const fs::path rel(relative);
     const std::string normal = rel.lexically_normal().string();
     if (rel.empty() || rel.is_absolute() || normal == ".." || normal.starts_with("../")) {
-        LogError("data file name \"" + std::string(relative) + "\" must stay inside the data folder");
+        LogError(std::string(what) + " name \"" + std::string(relative) + "\" must stay inside the data folder");
         return std::nullopt;
     }
     const std::optional<fs::path> dir = DataDir();
     if (!dir) return std::nullopt;  // DataDir has said where it looked
     std::error_code ec;
     const fs::path p = *dir / rel.lexically_normal();
-    if (fs::is_regular_file(p, ec)) return p;
-    LogError("data file \"" + std::string(relative) + "\" is not in the data folder " + dir->string());
+    if (folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec)) return p;
+    LogError(std::string(what) + " \"" + std::string(relative) + "\" is not in the data folder " + dir->string());
     return std::nullopt;
 }
+}  // namespace
 
-std::optional<std::filesystem::path> FindDataFolder(std::string_view relative) {
-    const std::filesystem::path rel(relative);
-    if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) {
-        LogError("data folder name \"" + std::string(relative) + "\" must stay inside the data folder");
-        return std::nullopt;
-    }
-    for (const auto& root : Roots()) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(root / rel, ec)) return root / rel;
-    }
-    LogError("data folder \"" + std::string(relative) + "\" not found");
-    return std::nullopt;
-}
+std::optional<fs::path> FindDataFile(std::string_view relative) { return InDataFolder(relative, false); }
+
+std::optional<fs::path> FindDataFolder(std::string_view relative) { return InDataFolder(relative, true); }
 
 std::optional<std::string> ReadDataFile(std::string_view relative) {
     auto path = FindDataFile(relative);

@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> DataDir();
 /// The full path of a data file given relative to the data folder, or nothing, with an error line,
 /// when it is not there or the name would leave the folder.
 std::optional<std::filesystem::path> FindDataFile(std::string_view relative);
-/// The first of the places above that has the folder `relative` (given relative to data/).
+/// The same for a folder inside the data folder (the model recipes).
 std::optional<std::filesystem::path> FindDataFolder(std::string_view relative);
 /// Reads a whole data file; nothing (with an error line) when it is missing or unreadable.
 std::optional<std::string> ReadDataFile(std::string_view relative);

@@ -64,6 +64,12 @@ TEST(DataFiles, TheSettingIsUsedAndNamesStayInside) {
     for (const char* outside : {"../../etc/passwd", "/etc/passwd", "levels/../../x.json", "..", ""})
         EXPECT_FALSE(engine::FindDataFile(outside)) << outside;
     EXPECT_EQ(h.Errors("must stay inside"), 5);
+    // Folders the same way: found inside, a file is not one, and a name may not leave.
+    EXPECT_EQ(engine::FindDataFolder("levels"), dir / "levels");
+    EXPECT_FALSE(engine::FindDataFolder("levels/demo.json"));
+    EXPECT_EQ(h.Errors("data folder \"levels/demo.json\" is not in the data folder"), 1);
+    EXPECT_FALSE(engine::FindDataFolder("../gamedata"));
+    EXPECT_EQ(h.Errors("must stay inside"), 6);
 }
 
 TEST(DataFiles, ASettingThatIsNoDataFolderIsToldOnceAndTheSearchGoesOn) {
