@@ -11,6 +11,7 @@
 #include "platform/ads_sdk/AdOverlay.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/audio/SoundSynth.h"
+#include "platform/engine/DataFiles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/audio/Audio.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     engine::PrepareGeneratedClips();  // the sounds are made while the window opens
 
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
+    // Where the game's data came from, and each scene as it loads, so a player's log tells the story.
+    if (const auto data = engine::DataDir()) engine::Log("game data from " + data->string());
+    game.scenes().sceneLoaded.push_back([](const std::string& name) { engine::Log("scene " + name); });
     game.GetSystem<ads::AdOverlay>();  // a shown video covers the game
 #ifndef NDEBUG
     game.GetSystem<engine::ui::SoftLockWatchdog>();  // a stopped game with nothing to press is logged

@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build ccache pkg-config git
           libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
-          xvfb xauth libgl1-mesa-dri xdotool imagemagick)
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev fonts-dejavu-core
+          xvfb xauth libgl1-mesa-dri xdotool imagemagick
+          desktop-file-utils appstream dpkg-dev file clang)
 
 install_packages() {
     local missing=()
@@ -24,11 +25,15 @@ install_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() {  # build <dir> [cmake args...]
+configure() {  # configure <dir> [cmake args...]; the project's own builds treat warnings as errors
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    ninja -C "$dir" -j "$jobs"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON "$@" >/dev/null
+}
+
+build() {  # build <dir> [cmake args...]: every target, tests and benchmarks too
+    configure "$@"
+    ninja -C "$1" -j "$jobs"
 }
 
 cmd=${1:-}
@@ -36,7 +41,8 @@ cmd=${1:-}
 case "$cmd" in
     play)
         install_packages
-        build build
+        configure build
+        ninja -C build -j "$jobs" velmorin  # only the game, not the tests and benchmarks
         exec ./build/velmorin "$@"
         ;;
     test)
@@ -47,6 +53,13 @@ case "$cmd" in
         build build-asan -DVELMORIN_SANITIZE=address,undefined -DVELMORIN_BENCH=OFF
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --output-on-failure -j "$jobs" --timeout 900)
+        # The game's Release build (-O3) stays free of warnings with GCC and Clang too: the game alone
+        # is built, the tests ran above.
+        configure build-release -DCMAKE_BUILD_TYPE=Release -DVELMORIN_TESTS=OFF
+        ninja -C build-release -j "$jobs" velmorin
+        configure build-clang -DCMAKE_BUILD_TYPE=Release -DVELMORIN_TESTS=OFF \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        ninja -C build-clang -j "$jobs" velmorin
         ;;
     *)
         echo "usage: tools/dev.sh play [game options] | test" >&2

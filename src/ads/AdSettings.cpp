@@ -1,14 +1,14 @@
 #include "ads/AdSettings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/DataFiles.h"
 #include "platform/engine/Statics.h"
 
 namespace velmorin {
@@ -50,24 +50,6 @@ engine::RunStatic<std::shared_ptr<const AdSettings>> current{};
 
 }  // namespace
 
-std::filesystem::path GameDataDir() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (const char* env = std::getenv("VELMORIN_DATA_DIR"); env && *env) {
-        if (fs::is_directory(env, ec)) return fs::path(env);
-        engine::LogError(std::string("VELMORIN_DATA_DIR is set to '") + env + "', which is not a folder");
-        return {};
-    }
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = exe.parent_path();
-    for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (fs::is_directory(dir / "data", ec)) return dir / "data";
-        if (dir == dir.parent_path()) break;
-    }
-    return {};
-}
-
 AdSettings LoadAdSettings(const std::filesystem::path& file) {
     AdSettings s;
     s.source = file;
@@ -104,12 +86,12 @@ AdSettings LoadAdSettings(const std::filesystem::path& file) {
 
 const AdSettings& CurrentAdSettings() {
     if (!current.Get()) {
-        const std::filesystem::path dir = GameDataDir();
-        if (dir.empty()) {
-            engine::LogError("ad settings: no game data folder was found (set VELMORIN_DATA_DIR); no ads will be served");
-            current = std::make_shared<const AdSettings>();
+        if (const std::optional<std::filesystem::path> file = engine::FindDataFile("ads.json")) {
+            current = std::make_shared<const AdSettings>(LoadAdSettings(*file));
         } else {
-            current = std::make_shared<const AdSettings>(LoadAdSettings(dir / "ads.json"));
+            // FindDataFile has logged why; the game plays on without ads.
+            engine::LogWarning("ad settings: no ads.json; no ads will be served");
+            current = std::make_shared<const AdSettings>();
         }
     }
     return *current.Get();

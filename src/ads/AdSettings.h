@@ -22,15 +22,10 @@ struct AdSettings {
     bool valid = false;
 };
 
-/// Where the game's data files are: $VELMORIN_DATA_DIR when set, else the first "data" folder
-/// beside the executable or one or two folders above it (a build folder inside the source tree).
-/// Empty when there is none.
-std::filesystem::path GameDataDir();
-
 /// Reads and checks one settings file. Problems are logged as errors naming the file and field.
 AdSettings LoadAdSettings(const std::filesystem::path& file);
 
-/// The settings of this run: read from GameDataDir()/ads.json on first use, then kept.
+/// The settings of this run: read from ads.json in the game's data folder on first use, then kept.
 const AdSettings& CurrentAdSettings();
 /// Replaces this run's settings (a test, or a platform that reads them elsewhere).
 void SetCurrentAdSettings(AdSettings settings);

@@ -586,7 +586,7 @@ TransportTable LoadTransportLevels(std::string_view relative) {
     TransportTable table;
     for (int i = 0; i < kTransportLevelCount; ++i) table.levels.push_back(FallbackTransportLevel(i));
     table.errors.push_back(std::string(relative) + ": cannot be read; every level uses the plain fallback layout");
-    engine::LogError(table.errors.back());
+    engine::LogWarning(table.errors.back());
     return table;
 }
 

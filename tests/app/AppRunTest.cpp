@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../platform/desktop/ImageChecks.h"
 #include "../platform/desktop/XDisplay.h"
 #include "harness/Harness.h"
 
@@ -140,15 +141,12 @@ TEST_F(AppTest, WindowedRunWritesTheLastFrame) {
     const RunResult r = RunGame({"--frames", "40", "--size", "640x360", "--data-dir", data.string(), "--screenshot", shot.string()},
                                 h.dataDir(), {asan});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string png = Slurp(shot);
-    ASSERT_GT(png.size(), 1000u) << "a picture with content";
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
-               (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
-    };
-    EXPECT_EQ(be32(16), 640u);
-    EXPECT_EQ(be32(20), 360u);
+    std::string error;
+    const desktop::Image png = desktop::ReadPng(shot, &error);
+    ASSERT_FALSE(png.empty()) << error;
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, 360);
+    EXPECT_GT(desktoptest::LumaVariance(png), 20.0) << "a picture with content, not one flat colour";
     const std::string log = Slurp(data / "velmorin.log");
     EXPECT_NE(log.find("desktop: 640x360 pixels"), std::string::npos) << log;
 }

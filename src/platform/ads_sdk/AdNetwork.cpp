@@ -114,8 +114,9 @@ void AdNetwork::Initialize(InitCallback done, const engine::Entity* owner) {
     if (initState_ == InitState::Waiting) return;
     initState_ = InitState::Waiting;
     initDue_ = Now() + config_.initLatency;
+    // A warning: the game's settings reader has already given the reason as an error.
     if (config_.applicationId.empty())
-        engine::LogError("ads: no application id is configured; the ad network will not serve ads");
+        engine::LogWarning("ads: no application id is configured; the ad network will not serve ads");
 }
 
 bool AdNetwork::CompleteInit() {

@@ -1,6 +1,6 @@
 #pragma once
-// A small PNG writer for screenshots: 8-bit RGB or RGBA, adaptive row filters and our own deflate
-// (LZ77 with fixed Huffman codes), so screenshots need no image library.
+// PNG files of pictures in memory (screenshots, the pictures the tests check), read and written
+// with libpng.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -20,17 +20,20 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
 };
 
-/// zlib stream (header, one fixed-Huffman deflate block, Adler-32) of `data`.
-std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data);
+/// The largest picture read, in pixels per side: a file that claims more is refused.
+inline constexpr int kMaxPngSide = 16384;
 
-uint32_t Crc32(std::span<const uint8_t> data, uint32_t crc = 0);
-uint32_t Adler32(std::span<const uint8_t> data);
-
-/// The PNG file bytes of `image` (RGB or RGBA). Empty for an image with no pixels.
-std::vector<uint8_t> EncodePng(const Image& image);
-
+/// The PNG file bytes of `image` (8-bit RGB or RGBA). Empty, with `error` set, for a picture with
+/// no pixels, another channel count or too few pixel bytes.
+std::vector<uint8_t> EncodePng(const Image& image, std::string* error = nullptr);
 /// Writes `image` as a PNG file. False, with `error` set, when the file cannot be written.
 bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+
+/// The picture in PNG file bytes, as 8-bit RGBA when the file has transparency and RGB otherwise.
+/// An empty image, with `error` set, when the bytes are not a PNG file libpng can read.
+Image DecodePng(std::span<const uint8_t> bytes, std::string* error = nullptr);
+/// Reads a PNG file; an empty image, with `error` set, when it cannot be read.
+Image ReadPng(const std::filesystem::path& path, std::string* error = nullptr);
 
 /// A copy `factor` times smaller in each direction (box filter), for small pictures in the docs.
 Image Downscale(const Image& image, int factor);

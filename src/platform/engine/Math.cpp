@@ -13,6 +13,12 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+Quat EulerDegrees(const Vec3& deg) {
+    const Vec3 r = deg * kDeg2Rad;
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
 Vec3 ToEulerDegrees(const Quat& qIn) {
     // Decompose q = Ry * Rx * Rz from its rotation matrix.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));

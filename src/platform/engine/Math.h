@@ -26,11 +26,9 @@ inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
 /// Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last), as scenes write them.
-inline Quat EulerDegrees(const Vec3& deg) {
-    const Vec3 r = deg * kDeg2Rad;
-    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, Vec3(0, 0, 1));
-}
+/// Not inline: a compiler may work out the sines of constant angles at build time to a value one bit
+/// off the run-time one (Clang does), and the same angles must give the same rotation everywhere.
+Quat EulerDegrees(const Vec3& deg);
 /// Inverse of EulerDegrees, each angle in [0, 360).
 Vec3 ToEulerDegrees(const Quat& q);
 

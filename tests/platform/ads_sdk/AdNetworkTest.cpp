@@ -135,7 +135,7 @@ TEST(AdNetworkInit, FollowsTheConfiguration) {
         EXPECT_EQ(answers[0].adapters.at(ads::kOwnAdapterClass).state, c.own) << c.name;
         EXPECT_EQ(answers[0].adapters.at("ads.mediation.SimulatedNetworkAdapter").state, c.mediation)
             << c.name;
-        EXPECT_EQ(h.Errors("no application id"), c.appId.empty() ? 1 : 0) << c.name;
+        EXPECT_EQ(h.Warnings("no application id"), c.appId.empty() ? 1 : 0) << c.name;
     }
 }
 

@@ -5,34 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "harness/EnvVar.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PrefStoreTestSupport.h"
 
 namespace {
 
-// Sets an environment variable for the scope and puts the old value back afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using harness::EnvVar;
 
 TEST(PrefStorePaths, UserDataDirFollowsXdgOrHome) {
     struct Case {
