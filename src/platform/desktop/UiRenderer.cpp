@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Icons.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
@@ -56,17 +57,23 @@ void main() {
 constexpr const char* kUiFS = R"(
 uniform sampler2D uAtlas;
 uniform highp sampler2DArray uTextures;
+uniform highp sampler2DArray uIcons;
 in vec2 vUv;
 in vec2 vLocal;
 in vec2 vSize;
 in vec4 vColor;
-flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text), y corner radius px, z texture layer, w fill amount
+flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text, 3 icon), y corner radius px, z texture layer, w fill amount
 flat in vec4 vP1;   // x radial fill origin (-1 none), y clockwise, z outline width px (0: filled)
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
     vec4 c = vColor;
-    if (vP0.x > 1.5) {
+    if (vP0.x > 2.5) {
+        // An icon's distance field: the edge is at one half, anti-aliased over a screen pixel.
+        float s = texture(uIcons, vec3(vUv, vP0.z)).r;
+        float w = max(fwidth(s) * 0.75, 0.002);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+    } else if (vP0.x > 1.5) {
         c.a *= texture(uAtlas, vUv).r;
     } else {
         if (vP0.x > 0.5) c *= texture(uTextures, vec3(vUv, vP0.z));
@@ -93,6 +100,9 @@ void main() {
     fragColor = c;
 }
 )";
+
+/// Side of an icon's distance field in texels.
+constexpr int kIconField = 96;
 
 struct UiVertex {
     float x, y, u, v, lx, ly, w, h;
@@ -135,6 +145,7 @@ struct CachedText {
 struct SpriteLook {
     float radius = 0;  // canvas units; < 0 fully round
     int layer = -1;
+    int icon = -1;
     bool known = true;
 };
 
@@ -153,6 +164,8 @@ SpriteLook LookOf(const std::string& sprite) {
             s.known = false;
     } else if (sprite == "pill" || sprite == "circle") {
         s.radius = -1;
+    } else if (const int icon = ui::IconOfSprite(sprite); icon >= 0) {
+        s.icon = icon;
     } else if (engine::IsProceduralTexture(sprite)) {
         s.layer = ProceduralTextureLayer(sprite);
     } else {
@@ -167,8 +180,8 @@ struct UiRenderer::Impl {
     FontLibrary fonts;
     GlyphAtlas atlas{fonts};
     GLuint program = 0, vao = 0, vbo = 0;
-    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1;
-    GLuint textures = 0;
+    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1, iconsLoc = -1;
+    GLuint textures = 0, icons = 0;
     size_t capacity = 0;
     int width = 1, height = 1;
     std::vector<UiVertex> verts;
@@ -188,6 +201,7 @@ struct UiRenderer::Impl {
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (textures) glDeleteTextures(1, &textures);
+        if (icons) glDeleteTextures(1, &icons);
     }
 
     ClipRect CurrentClip() const {
@@ -237,6 +251,9 @@ struct UiRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
         glUniform1i(texturesLoc, 1);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, icons);
+        glUniform1i(iconsLoc, 2);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -279,6 +296,7 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     r.screenLoc = glGetUniformLocation(r.program, "uScreen");
     r.atlasLoc = glGetUniformLocation(r.program, "uAtlas");
     r.texturesLoc = glGetUniformLocation(r.program, "uTextures");
+    r.iconsLoc = glGetUniformLocation(r.program, "uIcons");
 
     glGenVertexArrays(1, &r.vao);
     glBindVertexArray(r.vao);
@@ -313,6 +331,25 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    // The icons' distance fields, one layer each; sampled linearly, never mipmapped (the field
+    // itself keeps small icons smooth).
+    const auto& iconNames = ui::IconNames();
+    glGenTextures(1, &r.icons);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, r.icons);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kIconField, kIconField, static_cast<GLsizei>(iconNames.size()), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (size_t i = 0; i < iconNames.size(); ++i) {
+        const auto field = ui::IconField(static_cast<int>(i), kIconField);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kIconField, kIconField, 1, GL_RED,
+                        GL_UNSIGNED_BYTE, field.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const std::string glError = gl::TakeError();
     if (!glError.empty()) {
         if (error) *error = "setting up the interface pipeline: " + glError;
@@ -335,6 +372,10 @@ void UiRenderer::Begin(int width, int height) {
 
 void UiRenderer::Shape(const UiShape& s) {
     Impl& r = *impl_;
+    if (s.icon >= 0) {
+        r.Quad(s.x0, s.y0, s.x1, s.y1, 0, 1, 1, 0, s.color, 3.f, 0, static_cast<float>(s.icon), 1, -1, true, 0);
+        return;
+    }
     const float w = s.x1 - s.x0, h = s.y1 - s.y0;
     const float radius = s.radius < 0 ? 0.5f * std::min(w, h) : std::min(s.radius, 0.5f * std::min(w, h));
     const float mode = s.textureLayer >= 0 ? 1.f : 0.f;
@@ -408,6 +449,14 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             engine::LogWarning("interface sprite \"" + img.sprite + "\" (on '" + img.gameObject().name +
                                "') is not one the desktop draws; shown as a plain box");
         float x0 = rect.min.x, y0 = rect.min.y, x1 = rect.max.x, y1 = rect.max.y;
+        if (look.icon >= 0) {  // icons are square, centred in their rectangle
+            const float side = std::min(x1 - x0, y1 - y0), cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+            ++stats_.images;
+            // Field rows run top to bottom, screen y runs up.
+            r.Quad(cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2, 0, 1, 1, 0, c, 3.f, 0,
+                   static_cast<float>(look.icon), 1, -1, true, 0);
+            return;
+        }
         if (img.preserveAspect && look.layer >= 0) {  // square textures keep their shape
             const float side = std::min(x1 - x0, y1 - y0), cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
             x0 = cx - side / 2, x1 = cx + side / 2, y0 = cy - side / 2, y1 = cy + side / 2;
