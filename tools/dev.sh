@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build ccache pkg-config git
           libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core fonts-lato fonts-league-spartan
           xvfb xauth libgl1-mesa-dri)
 
 install_packages() {

@@ -60,6 +60,8 @@ ui::Text& Label(GameObject& parent, const std::string& name, const std::string& 
     t.fontSize = fontSize;
     t.alignment = align;
     t.color = color;
+    // Titles and big numbers take the bold display face; smaller text the body face.
+    if (fontSize >= kDisplaySize) t.fontStyle = ui::FontStyle::Bold;
     t.raycastTarget = false;  // labels never swallow taps meant for what is under them
     return t;
 }
@@ -80,7 +82,8 @@ ui::Button& Button(GameObject& parent, const std::string& name, const std::strin
     if (onClick) b.onClick.AddListener(std::move(onClick));
     if (!caption.empty()) {
         const Color textColor = color.r + color.g + color.b > 2.1f ? look::kTextDark : look::kText;
-        Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor);
+        Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor).fontStyle =
+            ui::FontStyle::Bold;
     }
     return b;
 }

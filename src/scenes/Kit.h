@@ -44,6 +44,9 @@ inline constexpr Vec2 kButton{300.f, 104.f};                 // touch-sized by d
 inline constexpr Vec2 kSmallButton{120.f, 120.f};
 }  // namespace look
 
+/// Labels this size and up (titles, big numbers) and button captions use the bold display face.
+inline constexpr int kDisplaySize = 44;
+
 /// Where a rectangle sits: an anchor point in the parent (0..1 each way), an offset from it in
 /// canvas units, and a size. Stretch(...) fills the parent with margins instead.
 struct Place {
@@ -70,6 +73,7 @@ GameObject& Panel(GameObject& parent, const std::string& name, const Place& plac
                   const std::string& sprite = "rounded:24");
 /// A full-screen dimmed backdrop that also blocks taps on what lies behind it.
 GameObject& Backdrop(GameObject& parent, const std::string& name, Color color = look::kDim);
+/// A text; see kDisplaySize for its face.
 engine::ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
                         int fontSize = 36, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,
                         Color color = look::kText);
