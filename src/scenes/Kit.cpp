@@ -1,5 +1,7 @@
 #include "scenes/Kit.h"
 
+#include <algorithm>
+
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Renderer.h"
@@ -26,9 +28,9 @@ GameObject& Canvas(engine::Engine& e, const std::string& name, int sortingOrder)
     GameObject& o = e.CreateObject(name);
     auto& c = o.AddComponent<ui::Canvas>();
     c.renderMode = ui::RenderMode::ScreenSpaceOverlay;
-    c.scaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    // Fitted, so a panel made for 1280x720 is whole on a square, portrait or ultra-wide screen.
+    c.scaleMode = ui::ScaleMode::Fit;
     c.referenceResolution = {1280.f, 720.f};
-    c.matchWidthOrHeight = 0.5f;
     c.sortingOrder = sortingOrder;
     return o;
 }
@@ -85,6 +87,31 @@ ui::Button& Button(GameObject& parent, const std::string& name, const std::strin
         Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor).fontStyle =
             ui::FontStyle::Bold;
     }
+    return b;
+}
+
+ui::Image& Icon(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                Color color) {
+    ui::Image& img = Image(parent, name, place, color, "icon:" + icon);
+    img.raycastTarget = false;
+    return img;
+}
+
+ui::Button& IconButton(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                       Color color, std::function<void()> onClick, const std::string& caption, int fontSize) {
+    ui::Button& b = Button(parent, name, "", place, color, std::move(onClick), fontSize);
+    const Color ink = color.r + color.g + color.b > 2.1f ? look::kTextDark : look::kText;
+    const float side = std::min(place.size.x, place.size.y) * (caption.empty() ? 0.6f : 0.52f);
+    if (caption.empty()) {
+        Icon(b.gameObject(), "Icon", icon, Place::At({0, 0}, {side, side}), ink);
+        return b;
+    }
+    const float inset = std::min(place.size.x, place.size.y) * 0.24f;
+    Icon(b.gameObject(), "Icon", icon, Place::Anchored(kLeft, {inset + side / 2, 0}, {side, side}), ink);
+    auto& text = Label(b.gameObject(), "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, ink);
+    auto& rt = ui::RectOf(text.gameObject());
+    rt.SetOffsetMin({inset + side + 6.f, 8.f});
+    text.fontStyle = ui::FontStyle::Bold;
     return b;
 }
 

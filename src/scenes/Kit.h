@@ -64,7 +64,8 @@ inline constexpr Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
 inline constexpr Vec2 kLeft{0.f, 0.5f}, kCenter{0.5f, 0.5f}, kRight{1.f, 0.5f};
 inline constexpr Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
 
-/// A screen canvas scaled from a 1280x720 reference, with the given draw order.
+/// A screen canvas fitted from a 1280x720 reference (the whole reference area stays on screen), with
+/// the given draw order.
 GameObject& Canvas(engine::Engine& e, const std::string& name, int sortingOrder = 0);
 /// A bare rectangle (a container) under `parent`.
 GameObject& Rect(GameObject& parent, const std::string& name, const Place& place);
@@ -83,6 +84,14 @@ engine::ui::Image& Image(GameObject& parent, const std::string& name, const Plac
 engine::ui::Button& Button(GameObject& parent, const std::string& name, const std::string& caption,
                            const Place& place, Color color = look::kAccent, std::function<void()> onClick = {},
                            int fontSize = 38);
+/// One of the interface's icons (engine::ui::IconNames()) as an image that does not catch taps.
+engine::ui::Image& Icon(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                        Color color = look::kText);
+/// A button that shows an icon ("Icon"), with a caption ("Text") beside it when `caption` is set:
+/// the icon on the left and the caption filling the rest.
+engine::ui::Button& IconButton(GameObject& parent, const std::string& name, const std::string& icon,
+                               const Place& place, Color color = look::kAccent, std::function<void()> onClick = {},
+                               const std::string& caption = "", int fontSize = 38);
 /// A horizontal slider with a background, a fill and a knob.
 engine::ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue,
                            float maxValue, float value);

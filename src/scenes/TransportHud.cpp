@@ -130,12 +130,13 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     Hide(banner);
     hud.Timer = &timer;
 
-    auto& pause = kit::Button(top, "Pause", "II", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
-                              look::kPanelLight, kit::Call(hud, &CarTransUiManager::PauseButton), 48);
+    auto& pause = kit::IconButton(top, "Pause", "pause", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
+                                  look::kPanelLight, kit::Call(hud, &CarTransUiManager::PauseButton));
     Hide(pause.gameObject());
     hud.Pause = &pause.gameObject();
-    kit::Button(top, "Reset", "RESET", Place::Anchored(kit::kTopRight, {-80, -200}, look::kSmallButton),
-                look::kPanelLight, kit::Call(hud, &CarTransUiManager::ResetPosition), 28);
+    // Within reach of the right thumb, above the handbrake.
+    kit::IconButton(top, "Reset", "restart", Place::Anchored(kit::kBottomRight, {-100, 420}, {100, 100}),
+                    look::kPanelLight, kit::Call(hud, &CarTransUiManager::ResetPosition));
 
     auto& parking = kit::Panel(top, "ParkingImage", Place::Anchored(kit::kBottom, {0, 150}, {520, 90}), look::kGo);
     kit::Label(parking, "Text", "PARKING...", Place::Stretch(6.f), 40);

@@ -196,6 +196,28 @@ struct UiRenderer::Impl {
     TextResult scratchText;
     int64_t frame = 0;
 
+    // A pressed control and what it holds shrink a little about its centre; a turned object (the
+    // steering wheel) is drawn turned about its centre. Both apply to every quad while set.
+    struct Squeeze {
+        engine::Vec2 centre{0.f};
+        float k = 1;
+    };
+    std::vector<Squeeze> squeezes;
+    std::unordered_map<const ui::Selectable*, float> pressAmount;
+    engine::Vec2 turnCentre{0.f};
+    float turnCos = 1, turnSin = 0;
+    bool turning = false;
+
+    engine::Vec2 Place(float x, float y) const {
+        engine::Vec2 p(x, y);
+        if (turning) {
+            const engine::Vec2 d = p - turnCentre;
+            p = turnCentre + engine::Vec2(turnCos * d.x - turnSin * d.y, turnSin * d.x + turnCos * d.y);
+        }
+        for (auto it = squeezes.rbegin(); it != squeezes.rend(); ++it) p = it->centre + (p - it->centre) * it->k;
+        return p;
+    }
+
     ~Impl() {
         if (program) glDeleteProgram(program);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -217,12 +239,18 @@ struct UiRenderer::Impl {
         if (batches.empty() || !(batches.back().clip == clip)) batches.push_back({verts.size(), 0, clip});
         const float w = fullW > 0 ? fullW : x1 - x0, h = fullH > 0 ? fullH : y1 - y0;
         const uint32_t rgba = Pack(c);
-        const UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
+        UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
                          {radial, clockwise ? 1.f : 0.f, outline, 0}};
         UiVertex b = a, cc = a, d = a;
         b.x = x1, b.u = u1, b.lx = lx1;
         cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v1, cc.lx = lx1, cc.ly = ly1;
         d.y = y1, d.v = v1, d.ly = ly1;
+        UiVertex* corners[] = {&a, &b, &cc, &d};
+        if (turning || !squeezes.empty())
+            for (UiVertex* v : corners) {
+                const engine::Vec2 p = Place(v->x, v->y);
+                v->x = p.x, v->y = p.y;
+            }
         verts.insert(verts.end(), {a, b, cc, a, cc, d});
         batches.back().count += 6;
     }
@@ -368,6 +396,8 @@ void UiRenderer::Begin(int width, int height) {
     r.batches.clear();
     r.clipStack.clear();
     r.clipping = false;
+    r.squeezes.clear();
+    r.turning = false;
 }
 
 void UiRenderer::Shape(const UiShape& s) {
@@ -538,6 +568,17 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
         void Visit(engine::GameObject& o) {
             if (!o.activeInHierarchy()) return;
             bool pushedClip = false;
+            const bool squeezed = Squeeze(o);
+            const bool wasTurning = r.turning;
+            const float oldCos = r.turnCos, oldSin = r.turnSin;
+            const engine::Vec2 oldCentre = r.turnCentre;
+            if (const engine::Quat& q = o.transform().localRotation; std::abs(q.z) > 1e-4f) {
+                // A turn about the screen's axis (the wheel), drawn about the object's centre.
+                const float angle = 2.f * std::atan2(q.z, q.w);
+                r.turnCentre = ui::RectOf(o).ScreenRectNoLayout().center();
+                r.turnCos = std::cos(angle), r.turnSin = std::sin(angle);
+                r.turning = true;
+            }
             for (const auto& comp : o.components()) {
                 if (!comp->Alive() || !comp->enabled()) continue;
                 if (auto* img = dynamic_cast<const ui::Image*>(comp.get())) {
@@ -564,6 +605,27 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
                 r.clipStack.pop_back();
                 r.clipping = !r.clipStack.empty();
             }
+            if (squeezed) r.squeezes.pop_back();
+            r.turning = wasTurning, r.turnCos = oldCos, r.turnSin = oldSin, r.turnCentre = oldCentre;
+        }
+        /// A control under a finger eases down to 92 % of its size over a few frames and back.
+        bool Squeeze(engine::GameObject& o) {
+            const auto* sel = o.GetComponent<ui::Selectable>();
+            if (!sel) return false;
+            const bool down = sel->isPressed() && sel->IsInteractable();
+            auto it = r.pressAmount.find(sel);
+            if (it == r.pressAmount.end()) {
+                if (!down) return false;
+                it = r.pressAmount.emplace(sel, 0.f).first;
+            }
+            float& amount = it->second;
+            amount = down ? std::min(1.f, amount + 0.5f) : std::max(0.f, amount - 0.34f);
+            if (amount <= 0.f) {
+                r.pressAmount.erase(it);
+                return false;
+            }
+            r.squeezes.push_back({ui::RectOf(o).ScreenRectNoLayout().center(), 1.f - 0.08f * amount});
+            return true;
         }
     };
     // The control selected by keyboard or gamepad gets a ring, drawn over its own canvas.

@@ -45,6 +45,7 @@ void VehicleInput::ShowControlType() {
     Show(buttonsGroup, type == MobileControlType::TouchScreen);
     Show(steeringWheelGroup, type == MobileControlType::SteeringWheel);
     Show(joystickGroup, type == MobileControlType::Joystick);
+    Show(tiltGroup, type == MobileControlType::Gyro);
 }
 
 void VehicleInput::Read() {

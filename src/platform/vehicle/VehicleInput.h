@@ -29,8 +29,8 @@ public:
     engine::Ref<engine::ui::Selectable> gasButton, brakeButton, leftButton, rightButton, handbrakeButton;
     engine::Ref<SteeringWheelControl> steeringWheel;
     engine::Ref<JoystickControl> joystick;
-    /// Shown only for their control type: the left/right buttons, the wheel, the stick.
-    engine::Ref<engine::GameObject> buttonsGroup, steeringWheelGroup, joystickGroup;
+    /// Shown only for their control type: the left/right buttons, the wheel, the stick, the tilt sign.
+    engine::Ref<engine::GameObject> buttonsGroup, steeringWheelGroup, joystickGroup, tiltGroup;
     /// Tilt steering: device acceleration (in g) along its x for full lock.
     float tiltFullLock = 0.45f;
     /// Seconds the touch buttons take to reach full steering.
