@@ -30,9 +30,9 @@ using engine::Vec3;
 
 /// The game's interface colours.
 namespace look {
-inline constexpr Color kPanel{0.07f, 0.09f, 0.15f, 0.94f};
-inline constexpr Color kPanelLight{0.16f, 0.20f, 0.30f, 0.96f};
-inline constexpr Color kDim{0.f, 0.f, 0.f, 0.62f};
+inline constexpr Color kPanel{0.07f, 0.09f, 0.15f, 1.f};       // opaque: nothing shows through a dialog
+inline constexpr Color kPanelLight{0.16f, 0.20f, 0.30f, 1.f};
+inline constexpr Color kDim{0.f, 0.f, 0.f, 0.7f};
 inline constexpr Color kAccent{1.f, 0.70f, 0.10f, 1.f};      // main actions
 inline constexpr Color kGo{0.20f, 0.74f, 0.32f, 1.f};        // play, next, claim
 inline constexpr Color kStop{0.86f, 0.24f, 0.22f, 1.f};      // quit, fail

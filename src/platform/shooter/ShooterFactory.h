@@ -19,8 +19,8 @@ engine::GameObject& CreateCharacter(engine::Engine& e, engine::Vec3 position, fl
 /// An enemy (tag "Enemy") with a gun that flashes and sounds.
 engine::GameObject& CreateEnemy(engine::Engine& e, engine::Vec3 position, float yawDegrees = 0,
                                 const std::string& name = "Enemy");
-/// The touch HUD for `character`: a canvas with "Move" (stick), "Look" (pad), "Fire", "Jump",
-/// "Reload" and a crosshair, wired to the character's FpsControls.
+/// The touch HUD for `character`: a canvas with "Move" (stick), "Look" (pad), "Fire", "Aim",
+/// "Jump", "Reload" (each with its icon) and a crosshair, wired to the character's FpsControls.
 engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& character, const std::string& name = "RFPScanvas");
 
 }  // namespace shooter

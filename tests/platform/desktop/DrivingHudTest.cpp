@@ -142,6 +142,39 @@ TEST_P(DrivingHudTest, EachControlLayoutSitsInTheLowerCornersAndIsDrawn) {
     Frames(2);
 }
 
+TEST_P(DrivingHudTest, OnFootControlsSitInTheLowerCornersAndTheSuccessPanelFits) {
+    const auto [width, height] = GetParam();
+    Start(width, height);
+    if (HasFatalFailure()) return;
+    const float w = static_cast<float>(game->window().drawableWidth()), h = static_cast<float>(game->window().drawableHeight());
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    bool onFootSeen = false;
+    run->onStep = [&] {
+        if (onFootSeen || !run->Shown("FPSMain/Player") || !run->Shown("RFPScanvas/Fire")) return;
+        onFootSeen = true;
+        Frames(100);  // the dark cover of the step out of the car goes after a second
+        const desktop::Image& img = game->lastFrame();
+        desktoptest::KeepPicture(img, "hud_onfoot_" + size, run->h.dataDir());
+        EXPECT_TRUE(InCorner(RectOf("RFPScanvas/Move"), true, w, h));
+        for (const char* path : {"RFPScanvas/Fire", "RFPScanvas/Aim", "RFPScanvas/Reload", "RFPScanvas/Jump"}) {
+            EXPECT_TRUE(InCorner(RectOf(path), false, w, h)) << path;
+            ExpectDrawn(img, path);
+        }
+    };
+    ASSERT_TRUE(run->PlayToSuccess(300));
+    EXPECT_TRUE(onFootSeen) << "the level has an on-foot part";
+    run->onStep = nullptr;
+    Frames(90);  // the panel's coins fly and its numbers count up
+    const desktop::Image& img = game->lastFrame();
+    desktoptest::KeepPicture(img, "success_" + size, run->h.dataDir());
+    for (const char* path : {"TransportHud/CompletePanel/Box/Actions/Home", "TransportHud/CompletePanel/Box/Actions/Restart",
+                             "TransportHud/CompletePanel/Box/Actions/Next"}) {
+        const ui::Rect r = RectOf(path);
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h) << path << " is off screen";
+        ExpectDrawn(img, path);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DrivingHudTest, ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}),
                          [](const auto& size) {
                              return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
