@@ -5,7 +5,8 @@
 // the object takes control away and lets go of every pedal.
 //
 // Keys: W / Up gas, S / Down brake and reverse, A D / Left Right steer, Space handbrake.
-// Controller: right trigger gas, left trigger brake, left stick steers, A or B handbrake.
+// Controller: right trigger gas, left trigger brake, left stick steers, A or X handbrake (B is
+// the way back: it pauses).
 #include "platform/engine/Component.h"
 #include "platform/engine/Handles.h"
 #include "platform/vehicle/DrivingBehavior.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
@@ -135,6 +137,11 @@ void EventSystem::Register(Selectable* s) {
 void EventSystem::Unregister(Selectable* s) {
     Remove(selectables_, s, [](Selectable* x) -> int& { return x->registration_; });
 }
+void EventSystem::Register(CancelButton* c) {
+    if (std::find(cancels_.begin(), cancels_.end(), c) == cancels_.end()) cancels_.push_back(c);
+}
+void EventSystem::Unregister(CancelButton* c) { std::erase(cancels_, c); }
+
 void EventSystem::Register(Canvas* c) {
     Add(canvases_, c, [](Canvas* x) -> int& { return x->registration_; });
     ++uiVersion_;
@@ -400,16 +407,27 @@ void EventSystem::OnSceneUnloading() {
 // ---------------------------------------------------------------- navigation
 
 void EventSystem::Navigate() {
-    if (!UsableSelected() && !firstSelected) {
+    if (input_.GetButtonDown("Cancel") && PressCancel()) {
         navHeld_ = false;
         return;
     }
     const float h = input_.GetAxisRaw("Horizontal");
     const float v = input_.GetAxisRaw("Vertical");
     const bool moving = std::max(std::fabs(h), std::fabs(v)) >= navigationThreshold;
-    if (!moving) {
-        navHeld_ = false;
-    } else {
+    const bool submit = input_.GetButtonDown("Submit");
+    if (!moving) navHeld_ = false;
+    if (!moving && !submit) return;
+    // A panel opened over the selected control (or it went away): start again in what is on top.
+    Selectable* cur = UsableSelected();
+    if (!cur || !Reachable(*cur)) {
+        if (Selectable* d = DefaultSelection()) SetSelected(d);
+        navHeld_ = moving;
+        navDir_ = std::fabs(h) >= std::fabs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
+                                              : (v > 0 ? MoveDirection::Up : MoveDirection::Down);
+        navNext_ = engine_.time().unscaledTime() + repeatDelay;
+        return;  // the first press only shows where the selection is
+    }
+    if (moving) {
         const MoveDirection dir = std::fabs(h) >= std::fabs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
                                                                : (v > 0 ? MoveDirection::Up : MoveDirection::Down);
         const double now = engine_.time().unscaledTime();
@@ -421,17 +439,55 @@ void EventSystem::Navigate() {
             MoveSelection(dir);
         }
     }
-    if (input_.GetButtonDown("Submit"))
+    if (submit)
         if (Selectable* s = UsableSelected(); s && s->IsInteractable()) s->OnSubmit();
+}
+
+bool EventSystem::Reachable(const Selectable& s) const {
+    if (!s.isActiveAndEnabled() || !s.IsInteractable()) return false;
+    const Rect r = s.rectTransform().ScreenRect();
+    const Vec2 screen = input_.screenSize();
+    const Vec2 c = r.center();
+    if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;
+    return HitAt(c).press == &s;
+}
+
+Selectable* EventSystem::DefaultSelection() const {
+    if (GameObject* o = firstSelected.Get())
+        if (auto* s = o->GetComponent<Selectable>(); s && s->navigable && Reachable(*s)) return s;
+    Selectable* best = nullptr;
+    Vec2 bestAt{0.f};
+    for (Selectable* s : selectables_) {
+        if (!s->navigable || !Reachable(*s)) continue;
+        const Rect r = s->rectTransform().ScreenRect();
+        const Vec2 at{r.min.x, r.max.y};
+        // Reading order: rows top to bottom (within a few pixels counts as one row), then left to right.
+        if (!best || at.y > bestAt.y + 8.f || (std::fabs(at.y - bestAt.y) <= 8.f && at.x < bestAt.x)) {
+            best = s;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
+bool EventSystem::PressCancel() {
+    // Newest first; a way back that cannot be tapped now (hidden under another panel) is skipped.
+    std::vector<CancelButton*> order = cancels_;
+    std::sort(order.begin(), order.end(), [](const CancelButton* a, const CancelButton* b) {
+        return a->sequence() > b->sequence();
+    });
+    for (CancelButton* c : order) {
+        if (!c->isActiveAndEnabled()) continue;
+        Button* b = c->button.Get();
+        if (!b || !Reachable(*b)) continue;
+        return b->Press();
+    }
+    return false;
 }
 
 void EventSystem::MoveSelection(MoveDirection dir) {
     Selectable* cur = UsableSelected();
-    if (!cur) {
-        if (GameObject* o = firstSelected.Get())
-            if (auto* s = o->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) SetSelected(s);
-        return;
-    }
+    if (!cur) return;
     if (cur->OnMove(dir)) return;
     if (Selectable* next = FindNeighbour(*cur, dir)) SetSelected(next);
 }
