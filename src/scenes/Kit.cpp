@@ -5,6 +5,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
 
 namespace velmorin::kit {
@@ -113,6 +114,11 @@ ui::Button& IconButton(GameObject& parent, const std::string& name, const std::s
     rt.SetOffsetMin({inset + side + 6.f, 8.f});
     text.fontStyle = ui::FontStyle::Bold;
     return b;
+}
+
+ui::Button& WayBack(ui::Button& button) {
+    button.gameObject().AddComponent<ui::CancelButton>().button = &button;
+    return button;
 }
 
 ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,

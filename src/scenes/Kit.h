@@ -92,6 +92,9 @@ engine::ui::Image& Icon(GameObject& parent, const std::string& name, const std::
 engine::ui::Button& IconButton(GameObject& parent, const std::string& name, const std::string& icon,
                                const Place& place, Color color = look::kAccent, std::function<void()> onClick = {},
                                const std::string& caption = "", int fontSize = 38);
+/// Makes `button` its screen's or panel's way back: Escape, the phone's back key and the
+/// gamepad's B press it while it can be tapped (the panel opened last wins).
+engine::ui::Button& WayBack(engine::ui::Button& button);
 /// A horizontal slider with a background, a fill and a knob.
 engine::ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue,
                            float maxValue, float value);

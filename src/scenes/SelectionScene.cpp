@@ -137,11 +137,11 @@ GameObject& LevelList(GameObject& canvas, const std::string& name, const std::st
         slider.levelNo.push_back(&ui::RectOf(number.gameObject()));
     }
 
-    Button(panel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+    kit::WayBack(Button(panel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
            [panelRef = engine::Ref<GameObject>(panel), modeRef = engine::Ref<GameObject>(modePanel)] {
                if (panelRef) panelRef->SetActive(false);
                if (modeRef) modeRef->SetActive(true);
-           });
+           }));
     return panel;
 }
 
@@ -255,11 +255,11 @@ void BuildSelectionScene(engine::Engine& e) {
     counter.unlockwatchvideo = &unlock.gameObject();
     counter.lockBtn = &desertLock;
     unlock.onClick.AddListener(Call(counter, &VideoCounter::On_presswatchvideo));
-    Button(offroad, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+    kit::WayBack(Button(offroad, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
            [o = engine::Ref<GameObject>(offroad), m = engine::Ref<GameObject>(modePanel)] {
                if (o) o->SetActive(false);
                if (m) m->SetActive(true);
-           });
+           }));
 
     // ---- level lists (the slide looks are hidden pictures the lists copy from)
     GameObject& looks = Rect(canvas, "SlideLooks", Place::At({0, 0}, {10, 10}));
@@ -301,8 +301,8 @@ void BuildSelectionScene(engine::Engine& e) {
     jam.onClick.AddListener(Call(jamRoute, &ModeRoute::Go));
     Button(minis, "CarRun", "ZIGZAG RUN", Place::At({200, 0}, {340, 100}), look::kGo,
            Call(menu, &MainMenuHandler::SelectCarRun), 34);
-    Button(modePanel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
-           Call(menu, &MainMenuHandler::BackBTN));
+    kit::WayBack(Button(modePanel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+           Call(menu, &MainMenuHandler::BackBTN)));
 
     GameObject& msgPanel = Panel(modePanel, "MsgPanel", Place::At({0, 0}, {820, 200}), look::kPanelLight);
     modes.msg = &Label(msgPanel, "Msg", "", Place::Stretch(20.f), 44, ui::TextAnchor::MiddleCenter, look::kGold);
