@@ -7,6 +7,7 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/ModalPanel.h"
 
 namespace velmorin::kit {
 
@@ -51,8 +52,17 @@ GameObject& Panel(GameObject& parent, const std::string& name, const Place& plac
     return o;
 }
 
-GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
+GameObject& ScreenBackground(GameObject& parent, const std::string& name, Color color) {
     return Panel(parent, name, Place::Stretch(), color, "");
+}
+
+GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
+    GameObject& backdrop = Panel(parent, name, Place::Stretch(), color, "");
+    // The panel the backdrop darkens the screen for is modal: itself when it sits on the canvas,
+    // else what holds it.
+    GameObject& panel = parent.GetComponent<ui::Canvas>() ? backdrop : parent;
+    if (!panel.GetComponent<ui::ModalPanel>()) panel.AddComponent<ui::ModalPanel>();
+    return backdrop;
 }
 
 ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,

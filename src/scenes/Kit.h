@@ -72,8 +72,12 @@ GameObject& Rect(GameObject& parent, const std::string& name, const Place& place
 /// A coloured panel with rounded corners.
 GameObject& Panel(GameObject& parent, const std::string& name, const Place& place, Color color = look::kPanel,
                   const std::string& sprite = "rounded:24");
-/// A full-screen dimmed backdrop that also blocks taps on what lies behind it.
+/// A full-screen dimmed backdrop that also blocks taps on what lies behind it. The panel it belongs
+/// to (`parent`, or the backdrop itself when `parent` is the canvas) becomes a modal panel: only
+/// the modal panel shown last is drawn (engine::ui::ModalPanel).
 GameObject& Backdrop(GameObject& parent, const std::string& name, Color color = look::kDim);
+/// A screen's own full-screen background (not a panel over anything; it also catches stray taps).
+GameObject& ScreenBackground(GameObject& parent, const std::string& name, Color color);
 /// A text; see kDisplaySize for its face.
 engine::ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
                         int fontSize = 36, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,

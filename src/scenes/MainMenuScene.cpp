@@ -322,7 +322,7 @@ void BuildMainMenuScene(engine::Engine& e) {
     reward.secondsToWait = 86400;  // one claim a day
 
     GameObject& canvas = kit::Canvas(e, "Canvas");
-    kit::Backdrop(canvas, "Background", kBackground);
+    kit::ScreenBackground(canvas, "Background", kBackground);
 
     // The balance and the free-coins offer stay on top of the menu screens.
     GameObject& bar = kit::Rect(canvas, "TopBar", Place::Stretch());

@@ -152,7 +152,7 @@ void BuildSelectionScene(engine::Engine& e) {
     kit::Camera(e, "Main Camera", {0, 1, -10}, {0, 0, 0});
 
     GameObject& canvas = kit::Canvas(e, "Canvas");
-    Backdrop(canvas, "Background", kBackground);
+    ScreenBackground(canvas, "Background", kBackground);
     GameObject& loading = LoadingPanel(canvas);
 
     GameObject& menuObject = e.CreateObject("MenuHandler");

@@ -451,6 +451,7 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     r.atlas.BeginFrame();
     auto* es = engine.FindSystem<ui::EventSystem>();
     if (!es || es->canvases().empty()) return;
+    es->SettleModals();  // a panel shown during this frame's update covers the one under it now
     es->LayoutAll();
     Begin(width, height);
 

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ModalPanel.h"
 #include "platform/engine/ui/ScrollRect.h"
 
 namespace engine::ui {
@@ -142,6 +143,29 @@ void EventSystem::Register(CancelButton* c) {
 }
 void EventSystem::Unregister(CancelButton* c) { std::erase(cancels_, c); }
 
+void EventSystem::Register(ModalPanel* m) {
+    if (std::find(modals_.begin(), modals_.end(), m) == modals_.end()) modals_.push_back(m);
+}
+void EventSystem::Unregister(ModalPanel* m) { std::erase(modals_, m); }
+
+void EventSystem::SettleModals() {
+    ModalPanel* top = nullptr;
+    for (ModalPanel* m : modals_)
+        if (m->isActiveAndEnabled() && (!top || m->sequence() > top->sequence())) top = m;
+    auto holds = [](const ModalPanel& outer, const ModalPanel* inner) {
+        for (const Transform* t = inner ? inner->transform().parent() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == &outer.gameObject()) return true;
+        return false;
+    };
+    for (ModalPanel* m : modals_) {
+        const bool covered = m != top && !holds(*m, top);
+        if (covered != m->covered()) {
+            m->SetCovered(covered);
+            ++uiVersion_;
+        }
+    }
+}
+
 void EventSystem::Register(Canvas* c) {
     Add(canvases_, c, [](Canvas* x) -> int& { return x->registration_; });
     ++uiVersion_;
@@ -247,6 +271,7 @@ Selectable* EventSystem::UsableSelected() const {
 // ---------------------------------------------------------------- the frame
 
 void EventSystem::OnInput() {
+    SettleModals();
     if (input_.screenVersion() != seenScreen_) {
         seenScreen_ = input_.screenVersion();
         LayoutAll();

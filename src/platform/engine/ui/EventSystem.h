@@ -44,6 +44,7 @@ namespace engine::ui {
 class Graphic;
 class Canvas;
 class CancelButton;
+class ModalPanel;
 class ScrollRect;
 
 /// A press (or the release of a press) that hit no interface widget.
@@ -129,7 +130,13 @@ public:
     void Unregister(Canvas* c);
     void Register(CancelButton* c);
     void Unregister(CancelButton* c);
+    void Register(ModalPanel* m);
+    void Unregister(ModalPanel* m);
+    /// Order of showing for ways back and modal panels: later is on top.
     uint64_t NextCancelSequence() { return ++cancelSequence_; }
+    /// Shows only the modal panel shown last (and what holds it); covers the others.
+    void SettleModals();
+    const std::vector<ModalPanel*>& modals() const { return modals_; }
     /// A player could tap the control now: shown, interactable and the topmost widget at its centre.
     bool Reachable(const Selectable& s) const;
     /// Presses the way back of the panel on top; false when there is none.
@@ -167,6 +174,7 @@ private:
     std::vector<Selectable*> selectables_;
     std::vector<Canvas*> canvases_;
     std::vector<CancelButton*> cancels_;
+    std::vector<ModalPanel*> modals_;
     uint64_t cancelSequence_ = 0;
     std::vector<Ref<ScrollRect>> moving_;
     std::array<Pointer, Input::kMaxTouches + 1> pointers_{};
