@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/Addresses.h"
+#include "frontend/ClaimToday.h"
 #include "frontend/MainMenuHandler.h"
 #include "frontend/MobileSetting.h"
 #include "frontend/OpenURL.h"
@@ -115,8 +116,11 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
         kit::Label(b.gameObject(), "Reward", kDays[static_cast<size_t>(d)].reward,
                    Place::Anchored(kit::kCenter, {0, -18}, {size.x - 16, 60}), kDays[static_cast<size_t>(d)].coins ? 44 : 30,
                    ui::TextAnchor::MiddleCenter, look::kGold);
-        if (kDays[static_cast<size_t>(d)].coins)
-            kit::Label(b.gameObject(), "Unit", "COINS", Place::Anchored(kit::kBottom, {0, 26}, {size.x, 36}), 24);
+        // What the day gives, as a picture too: coins, or a mode unlocked.
+        kit::Icon(b.gameObject(), "Icon", kDays[static_cast<size_t>(d)].coins ? "coin" : "lock",
+                  Place::Anchored(kit::kBottom, {-60, 30}, {36, 36}), look::kGold);
+        kit::Label(b.gameObject(), "Unit", kDays[static_cast<size_t>(d)].coins ? "COINS" : "UNLOCK",
+                   Place::Anchored(kit::kBottom, {14, 30}, {size.x - 60, 36}), 24);
         auto& anim = b.gameObject().AddComponent<engine::Animation>();
         anim.clip = pulse;
         anim.playAutomatically = false;
@@ -124,8 +128,14 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
         b.onClick.AddListener([] { PlayButtonSound(); });
         reward.rewardButton.push_back(&b);
     }
-    reward.displayText = &kit::Label(box, "Timer", "", Place::At({0, -250}, {800, 60}), 40,
-                                     ui::TextAnchor::MiddleCenter, look::kGold);
+    // Claiming is a button (the countdown to the next day shows on it while it is off).
+    ui::Button& claim = kit::Button(box, "Claim", "", Place::At({0, -235}, {560, 84}), look::kGo);
+    auto& claimToday = claim.gameObject().AddComponent<ClaimToday>();
+    claimToday.reward = &reward;
+    claimToday.button = &claim;
+    claim.onClick.AddListener(kit::Call(claimToday, &ClaimToday::Claim));
+    reward.displayText = &kit::Label(claim.gameObject(), "Timer", "", Place::Stretch(6.f), 36);
+    reward.displayText->fontStyle = ui::FontStyle::Bold;
     kit::WayBack(kit::Button(box, "Close", "X", Place::At({520, 262}, {84, 84}), look::kStop, Show(panel, false), 40));
 
     // The look the pop-up copies take; the copies come from the reward pop-up template.
