@@ -8,6 +8,7 @@
 #include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ModalPanel.h"
+#include "platform/tween/PanelPop.h"
 
 namespace velmorin::kit {
 
@@ -61,7 +62,10 @@ GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
     // The panel the backdrop darkens the screen for is modal: itself when it sits on the canvas,
     // else what holds it.
     GameObject& panel = parent.GetComponent<ui::Canvas>() ? backdrop : parent;
-    if (!panel.GetComponent<ui::ModalPanel>()) panel.AddComponent<ui::ModalPanel>();
+    if (!panel.GetComponent<ui::ModalPanel>()) {
+        panel.AddComponent<ui::ModalPanel>();
+        panel.AddComponent<tween::PanelPop>();  // pops in each time it is shown
+    }
     return backdrop;
 }
 

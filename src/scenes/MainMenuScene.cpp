@@ -129,7 +129,7 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
         reward.rewardButton.push_back(&b);
     }
     // Claiming is a button (the countdown to the next day shows on it while it is off).
-    ui::Button& claim = kit::Button(box, "Claim", "", Place::At({0, -235}, {560, 84}), look::kGo);
+    ui::Button& claim = kit::Button(box, "Claim", "", Place::At({0, -246}, {560, 76}), look::kGo);
     auto& claimToday = claim.gameObject().AddComponent<ClaimToday>();
     claimToday.reward = &reward;
     claimToday.button = &claim;

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/tween/PanelPop.h"
 #include "scenes/Kit.h"
 
 namespace velmorin {
@@ -201,6 +202,11 @@ void BuildSelectionScene(engine::Engine& e) {
         auto& anim = card.AddComponent<engine::Animation>();
         anim.clip = idle;
         auto& lockButton = Button(card, "Lock", "LOCKED", Place::Stretch(), kCover, Call(modes, &modeselction::DisplayMsg), 40);
+        Icon(lockButton.gameObject(), "LockIcon", "lock", Place::At({0, 90}, {96, 96}));
+        // A locked card shakes its head when tapped.
+        lockButton.onClick.AddListener([rect = engine::Ref<ui::RectTransform>(&ui::RectOf(card))] {
+            if (ui::RectTransform* r = rect.Get()) tween::Shake(*r);
+        });
         lockButton.gameObject().SetActive(false);
         GameObject& video = Button(card, "WatchVideo", "WATCH VIDEO", Place::Anchored(kBottom, {0, 46}, {240, 70}),
                                    look::kCalm, {}, 26)

@@ -570,6 +570,11 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             if (!o.activeInHierarchy()) return;
             bool pushedClip = false;
             const bool squeezed = Squeeze(o);
+            // A widget's own scale (a panel popping in, a pulsing card) about its centre; a canvas's
+            // scale is its pixels per unit, already in the layout.
+            const engine::Vec3& ls = o.transform().localScale;
+            const bool scaled = std::abs(ls.x - 1.f) > 1e-3f && !o.GetComponent<ui::Canvas>();
+            if (scaled) r.squeezes.push_back({ui::RectOf(o).ScreenRectNoLayout().center(), std::max(ls.x, 0.f)});
             const bool wasTurning = r.turning;
             const float oldCos = r.turnCos, oldSin = r.turnSin;
             const engine::Vec2 oldCentre = r.turnCentre;
@@ -606,6 +611,7 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
                 r.clipStack.pop_back();
                 r.clipping = !r.clipStack.empty();
             }
+            if (scaled) r.squeezes.pop_back();
             if (squeezed) r.squeezes.pop_back();
             r.turning = wasTurning, r.turnCos = oldCos, r.turnSin = oldSin, r.turnCentre = oldCentre;
         }
