@@ -21,6 +21,7 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/audio/Audio.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -105,6 +106,43 @@ BENCHMARK(BM_YardFrame)->Args({1990, 0})->Args({1990, 1})->Args({0, 0})->Args({-
 
 // From nothing to the first frame on screen, as `velmorin` starts: engine and save store, the
 // generated sounds, window and GL set-up, the engine-check scene and its first frame.
+// One frame of a front-end screen of the game at 1280x720: 0 the main menu with the daily reward
+// panel over it (the most widgets), 1 the mode cards, 2 the outfit screen.
+void BM_MenuFrame(benchmark::State& state) {
+    if (!NeedDisplay(state)) return;
+    harness::Harness h;
+    velmorin::RegisterScenes(h.engine());
+    const char* scenes[] = {"MainMenuVelmorin", "SelectionVelmorin", "Player_selection"};
+    auto game = std::make_unique<desktop::DesktopGame>(h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.vsync = false;
+    cfg.audio = false;
+    std::string error;
+    if (!game->Start(cfg, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    h.engine().scenes().LoadScene(scenes[state.range(0)]);
+    for (int i = 0; i < 90; ++i) game->RunFrame(1.0 / 60.0);  // panels in, glyphs in the atlas
+    glFinish();
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    double ui = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game->RunFrame(1.0 / 60.0);
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ui += game->stats().uiSeconds;
+    }
+    state.counters["ui_ms"] = ui * 1000 / static_cast<double>(ms.size());
+    state.counters["ui_draw_calls"] = game->stats().uiDrawCalls;
+    state.counters["glyphs"] = game->stats().glyphs;
+    Percentiles(state, ms);
+    game.reset();
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
     if (!NeedDisplay(state)) return;
     std::vector<double> ms;

@@ -125,6 +125,9 @@ struct ClipRect {
 struct Batch {
     size_t first = 0, count = 0;
     ClipRect clip;
+    /// Every quad of the batch covers its pixels fully (opaque, square-cornered, untextured): drawn
+    /// without blending, which software rasterizers do much faster.
+    bool opaque = false;
 };
 
 struct CachedText {
@@ -236,7 +239,9 @@ struct UiRenderer::Impl {
               float lx0 = 0, float ly0 = 0, float lx1 = 1, float ly1 = 1, float fullW = -1, float fullH = -1) {
         if (x1 <= x0 || y1 <= y0) return;
         const ClipRect clip = CurrentClip();
-        if (batches.empty() || !(batches.back().clip == clip)) batches.push_back({verts.size(), 0, clip});
+        const bool opaque = mode < 0.5f && radius <= 0 && c.a >= 0.999f && radial < -0.5f && outline <= 0 && !turning;
+        if (batches.empty() || !(batches.back().clip == clip) || batches.back().opaque != opaque)
+            batches.push_back({verts.size(), 0, clip, opaque});
         const float w = fullW > 0 ? fullW : x1 - x0, h = fullH > 0 ? fullH : y1 - y0;
         const uint32_t rgba = Pack(c);
         UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
@@ -290,8 +295,13 @@ struct UiRenderer::Impl {
         // Premultiplied-free alpha over the picture; destination alpha kept for screenshots.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
+        bool blending = true;
         for (const Batch& b : batches) {
             if (b.count == 0 || b.clip.w <= 0 || b.clip.h <= 0) continue;
+            if (b.opaque == blending) {
+                blending = !b.opaque;
+                if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            }
             glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
@@ -568,6 +578,8 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
         float scale;
         void Visit(engine::GameObject& o) {
             if (!o.activeInHierarchy()) return;
+            // A faded-out layer (a panel waiting under another, a hidden group) draws nothing.
+            if (o.GetComponent<ui::CanvasGroup>() && ui::CanvasGroup::Alpha(o) <= 0.001f) return;
             bool pushedClip = false;
             const bool squeezed = Squeeze(o);
             // A widget's own scale (a panel popping in, a pulsing card) about its centre; a canvas's

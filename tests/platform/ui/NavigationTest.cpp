@@ -164,3 +164,16 @@ TEST(UiNavigation, SelectedSliderTakesLeftAndRight) {
     harness::PressKey(w.h, Key::Up);
     EXPECT_EQ(w.es().selected(), w.cell[1][1]) << "up leaves the slider";
 }
+
+TEST(UiNavigation, TabStepsThroughTheControlsInReadingOrder) {
+    GridWorld w;
+    const std::pair<int, int> order[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 0}};
+    for (auto [x, y] : order) {
+        harness::PressKey(w.h, Key::Tab);
+        EXPECT_EQ(w.sel(), w.cell[x][y]) << x << "," << y;
+    }
+    harness::HoldKey(w.h, Key::LeftShift);
+    harness::PressKey(w.h, Key::Tab);
+    EXPECT_EQ(w.sel(), w.cell[2][1]) << "shift-tab goes back, round the end";
+    harness::ReleaseKey(w.h, Key::LeftShift);
+}

@@ -436,6 +436,11 @@ void EventSystem::Navigate() {
         navHeld_ = false;
         return;
     }
+    if (input_.GetKeyDown(Key::Tab)) {
+        const bool back = input_.GetKey(Key::LeftShift) || input_.GetKey(Key::RightShift);
+        if (Selectable* next = TabNeighbour(UsableSelected(), back)) SetSelected(next);
+        return;
+    }
     const float h = input_.GetAxisRaw("Horizontal");
     const float v = input_.GetAxisRaw("Vertical");
     const bool moving = std::max(std::fabs(h), std::fabs(v)) >= navigationThreshold;
@@ -477,20 +482,35 @@ bool EventSystem::Reachable(const Selectable& s) const {
     return HitAt(c).press == &s;
 }
 
+namespace {
+// Reading order: rows top to bottom (within a few pixels counts as one row), then left to right.
+bool ReadsBefore(const Rect& a, const Rect& b) {
+    if (std::fabs(a.max.y - b.max.y) > 8.f) return a.max.y > b.max.y;
+    return a.min.x < b.min.x;
+}
+}  // namespace
+
+Selectable* EventSystem::TabNeighbour(Selectable* from, bool backwards) const {
+    std::vector<Selectable*> order;
+    for (Selectable* s : selectables_)
+        if (s->navigable && Reachable(*s)) order.push_back(s);
+    if (order.empty()) return nullptr;
+    std::sort(order.begin(), order.end(), [](const Selectable* a, const Selectable* b) {
+        return ReadsBefore(a->rectTransform().ScreenRect(), b->rectTransform().ScreenRect());
+    });
+    const auto it = std::find(order.begin(), order.end(), from);
+    if (it == order.end()) return backwards ? order.back() : order.front();
+    const size_t i = static_cast<size_t>(it - order.begin()), n = order.size();
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n];
+}
+
 Selectable* EventSystem::DefaultSelection() const {
     if (GameObject* o = firstSelected.Get())
         if (auto* s = o->GetComponent<Selectable>(); s && s->navigable && Reachable(*s)) return s;
     Selectable* best = nullptr;
-    Vec2 bestAt{0.f};
     for (Selectable* s : selectables_) {
         if (!s->navigable || !Reachable(*s)) continue;
-        const Rect r = s->rectTransform().ScreenRect();
-        const Vec2 at{r.min.x, r.max.y};
-        // Reading order: rows top to bottom (within a few pixels counts as one row), then left to right.
-        if (!best || at.y > bestAt.y + 8.f || (std::fabs(at.y - bestAt.y) <= 8.f && at.x < bestAt.x)) {
-            best = s;
-            bestAt = at;
-        }
+        if (!best || ReadsBefore(s->rectTransform().ScreenRect(), best->rectTransform().ScreenRect())) best = s;
     }
     return best;
 }

@@ -19,7 +19,8 @@
 // presses the selected control. Pointer presses do not change the selection. With nothing usable
 // selected (nothing yet, or the selected control is hidden or behind a panel that opened over it),
 // a move or Submit selects firstSelected when a player could tap it, else the first control in
-// reading order (top to bottom, left to right) that a player could tap. "Cancel" presses the
+// reading order (top to bottom, left to right) that a player could tap. Tab (Shift+Tab) steps
+// through the reachable controls in reading order, wrapping round. "Cancel" presses the
 // way back of the panel on top (see CancelButton).
 // Everything runs on unscaled time, so panels work while the game is paused.
 #include <array>
@@ -168,6 +169,8 @@ private:
     Selectable* FindNeighbour(Selectable& from, MoveDirection dir) const;
     /// firstSelected when reachable, else the first reachable control in reading order.
     Selectable* DefaultSelection() const;
+    /// The reachable control after (before) `from` in reading order, wrapping round.
+    Selectable* TabNeighbour(Selectable* from, bool backwards) const;
 
     Input& input_;
     std::vector<Graphic*> graphics_;
