@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/device/Device.h"
+#include "state/Constants.h"
 
 namespace velmorin {
 
@@ -108,6 +109,23 @@ void AdmobAdsManager::OnInitialized(const ads::InitializationStatus& status) {
     }
 }
 
+// ---------------------------------------------------------------- consent
+
+bool AdmobAdsManager::NonPersonalized() { return Constants::Getprefs(kNonPersonalizedKey) == 1; }
+
+void AdmobAdsManager::WithdrawConsent() {
+    Constants::SetPref(kNonPersonalizedKey, 1);
+    engine::Log("Ads: consent withdrawn; only non-personalised ads from now on");
+    AdmobAdsManager* m = Get();
+    if (!m || m->isDuplicate_) return;
+    // A video asked for under the old consent is not shown.
+    if (m->rewardedAd || rAdStatus.Get() == AdLoadingStatus::Loaded) {
+        m->DestroyRewarded();
+        rAdStatus = AdLoadingStatus::NotLoaded;
+        m->LoadRewardedVideo();
+    }
+}
+
 // ---------------------------------------------------------------- loading
 
 bool AdmobAdsManager::IsRewardedAdReady() { return rewardedAd && rewardedAd->CanShow(); }
@@ -130,11 +148,23 @@ void AdmobAdsManager::DestroyRewarded() {
 
 void AdmobAdsManager::RequestRewarded(const std::string& adUnitId) {
     DestroyRewarded();
-    const ads::AdRequest request;  // no extra targeting
+    ads::AdRequest request;  // no extra targeting
+    request.nonPersonalized = NonPersonalized();
+    if (request.nonPersonalized) Px("Admob:rad:request non-personalised");
     ads::AdNetwork::Current().LoadRewarded(
         adUnitId, request,
-        [self = engine::Ref<AdmobAdsManager>(this)](std::shared_ptr<ads::RewardedAd> ad, const ads::AdError* error) {
-            if (AdmobAdsManager* m = self.Get()) m->OnRewardedLoaded(std::move(ad), error);
+        [self = engine::Ref<AdmobAdsManager>(this), npa = request.nonPersonalized](std::shared_ptr<ads::RewardedAd> ad,
+                                                                                  const ads::AdError* error) {
+            AdmobAdsManager* m = self.Get();
+            if (!m) return;
+            if (ad && npa != NonPersonalized()) {
+                // Consent was withdrawn while this request was under way: ask again under the new terms.
+                Px("Admob: Rewarded Ad asked for under the old consent; asking again.");
+                rAdStatus = AdLoadingStatus::NotLoaded;
+                m->LoadRewardedVideo();
+                return;
+            }
+            m->OnRewardedLoaded(std::move(ad), error);
         },
         this);
 }

@@ -57,6 +57,14 @@ public:
     void ShowRewardedVideo(RewardUserDelegate reward) override;
     void ShowRewardedWithLoading(RewardUserDelegate reward) override;
 
+    /// The stored key that holds a withdrawn consent (1: only non-personalised ads).
+    static constexpr const char* kNonPersonalizedKey = "AdsNonPersonalized";
+    /// The player withdrew consent: it is stored, every later request asks for non-personalised
+    /// ads, and a video loaded under the old consent is dropped and asked for again.
+    static void WithdrawConsent();
+    /// What the next request tells the network.
+    static bool NonPersonalized();
+
     /// The delayed half of ShowRewardedWithLoading.
     void ShowRewarded();
     void DisableError();

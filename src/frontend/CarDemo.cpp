@@ -6,41 +6,18 @@
 #include "state/Constants.h"
 #include "transport/CutSceneCamera.h"
 #include "transport/LevelManagerTransport.h"
+#include "transport/Outfit.h"
 #include "transport/TransportContacts.h"
 
 namespace velmorin {
 
-namespace {
-
-void Wear(const engine::Ref<engine::Renderer>& mesh, const std::vector<std::shared_ptr<engine::Material>>& list,
-          const char* key) {
-    engine::Renderer* r = mesh.Get();
-    if (!r) return;
-    const int i = Constants::Getprefs(key);
-    if (i < 0 || i >= static_cast<int>(list.size()) || !list[static_cast<size_t>(i)]) {
-        engine::LogWarning(std::string("CarDemo: worn item ") + std::to_string(i) + " of " + key + " has no material");
-        return;
-    }
-    r->SetSharedMaterial(list[static_cast<size_t>(i)]);
-}
-
-void ShowWorn(const std::vector<engine::Ref<engine::GameObject>>& list, const char* key) {
-    const int i = Constants::Getprefs(key);
-    if (engine::GameObject* o = contacts::At(list, i))
-        o->SetActive(true);
-    else if (!list.empty())
-        engine::LogWarning(std::string("CarDemo: worn item ") + std::to_string(i) + " of " + key + " is not on the driver");
-}
-
-}  // namespace
-
 void CarDemo::Awake() {
     for (auto& c : Cap) contacts::SetActive(c, false);
     for (auto& g : Glasses) contacts::SetActive(g, false);
-    Wear(shirtMesh, shirt, Constants::lastselectedshirt);
-    Wear(pentMesh, pent, Constants::lastselectedpent);
-    ShowWorn(Cap, Constants::lastselectedcap);
-    ShowWorn(Glasses, Constants::lastselectedGlasses);
+    outfit::Wear(shirtMesh, shirt, Constants::Getprefs(Constants::lastselectedshirt), "CarDemo", "shirt");
+    outfit::Wear(pentMesh, pent, Constants::Getprefs(Constants::lastselectedpent), "CarDemo", "trousers");
+    outfit::ShowOne(Cap, Constants::Getprefs(Constants::lastselectedcap), "CarDemo", "cap");
+    outfit::ShowOne(Glasses, Constants::Getprefs(Constants::lastselectedGlasses), "CarDemo", "glasses");
     if (!instance.Get()) instance = engine::Ref<CarDemo>(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/SettingsListner.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/device/Device.h"
@@ -10,9 +11,10 @@
 namespace velmorin {
 
 int DeviceTesting::QualityLevelFor(int ramMB) {
-    if (ramMB <= 3000) return 2;
-    if (ramMB < 5500) return 1;
-    return 0;
+    // The more memory, the better the look: the settings' LOW, MEDIUM and HIGH.
+    if (ramMB <= 3000) return SettingsListner::PresetFor(0);
+    if (ramMB < 5500) return SettingsListner::PresetFor(1);
+    return SettingsListner::PresetFor(2);
 }
 
 void DeviceTesting::Start() {

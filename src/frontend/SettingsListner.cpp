@@ -1,5 +1,8 @@
 #include "frontend/SettingsListner.h"
 
+#include <algorithm>
+
+#include "ads/AdmobAdsManager.h"
 #include "frontend/Addresses.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/PrefStore.h"
@@ -47,9 +50,22 @@ void SettingsListner::OnMusicSliderValueChange(float val) {
     if (SoundsManager* sm = Sounds("music")) sm->Set_MusicVolume(val);
 }
 
-void SettingsListner::OnPress_Low() { SetQuality(0, lowBtn); }
-void SettingsListner::OnPress_Medium() { SetQuality(1, mediumBtn); }
-void SettingsListner::OnPress_High() { SetQuality(2, highBtn); }
+namespace {
+// The rows of the engine's quality table the three buttons stand for.
+constexpr int kPresets[3] = {1, 2, 3};
+}  // namespace
+
+int SettingsListner::PresetFor(int button) { return kPresets[std::clamp(button, 0, 2)]; }
+
+int SettingsListner::ButtonFor(int preset) {
+    if (preset <= kPresets[0]) return 0;
+    if (preset < kPresets[2]) return 1;
+    return 2;
+}
+
+void SettingsListner::OnPress_Low() { SetQuality(PresetFor(0), lowBtn); }
+void SettingsListner::OnPress_Medium() { SetQuality(PresetFor(1), mediumBtn); }
+void SettingsListner::OnPress_High() { SetQuality(PresetFor(2), highBtn); }
 
 void SettingsListner::SetQuality(int level, const engine::Ref<engine::GameObject>& chosen) {
     engine::Device::SetQualityLevel(level, true);
@@ -91,6 +107,7 @@ void SettingsListner::OnPress_PrivacyPolicy() {
 
 void SettingsListner::OnPress_Withdraw() {
     PlayButtonSound();
+    AdmobAdsManager::WithdrawConsent();
     gameObject().SetActive(false);
 }
 

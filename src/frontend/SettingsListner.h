@@ -41,9 +41,16 @@ public:
 
     /// The version line for a version text: "1.4" reads "V1.4".
     static std::string VersionLabel(std::string_view version);
+    /// The engine's quality level behind each button (0 LOW, 1 MEDIUM, 2 HIGH): "Low", "Medium",
+    /// "High" of the six-step table; the start-up level of a desktop is "High".
+    static int PresetFor(int button);
+    /// The button that shows as chosen for an engine quality level (below "Medium" LOW, above
+    /// "High" HIGH).
+    static int ButtonFor(int preset);
 
 private:
     void SetQuality(int level, const engine::Ref<engine::GameObject>& chosen);
+
 };
 
 }  // namespace velmorin

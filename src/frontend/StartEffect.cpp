@@ -8,6 +8,7 @@
 #include "platform/tween/UiTweens.h"
 #include "state/Constants.h"
 #include "transport/CarTransUiManagerLinks.h"
+#include "transport/TransportContacts.h"
 
 namespace velmorin {
 
@@ -88,7 +89,10 @@ engine::Routine StartEffect::Ok() {
 }
 
 void StartEffect::StartGame() {
+    if (started_) return;
+    started_ = true;
     if (auto* b = startBtn.Get()) b->sprite = startSp;
+    contacts::SetActive(hint, false);
     if (auto* a = anim.Get()) a->SetEnabled(true);
     Invoke(&StartEffect::DisableStartBtn, 0.25f);
     Invoke(&StartEffect::StartPlay, 2.f);
@@ -106,7 +110,8 @@ void StartEffect::StartPlay() {
     gameObject().SetActive(false);
     if (engine::GameObject* vehicle = hudlinks::ActiveVehicle(); vehicle && vehicle->activeInHierarchy())
         hudlinks::ShowVehicleSounds(*vehicle);
-    hudlinks::SetGamePaused(false);
+    // The pause panel may be open: the clock starts but stays held until RESUME.
+    hudlinks::EngineStarted();
 }
 
 void StartEffect::OnDisable() {

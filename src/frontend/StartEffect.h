@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::Animator> anim;
     /// The OK button; optional.
     engine::Ref<engine::GameObject> nextBtn;
+    /// "Press to start the engine"; hidden once it is pressed. Optional.
+    engine::Ref<engine::GameObject> hint;
 
     void Awake() override;
     void Start() override;
@@ -52,6 +54,9 @@ public:
     void StartGame();
     void DisableStartBtn();
     void StartPlay();
+
+private:
+    bool started_ = false;
 };
 
 /// The objective typed out on its own, with no following steps.

@@ -9,7 +9,7 @@ namespace velmorin {
 void FailFirstMode::OnTriggerEnter(engine::Collider& other) {
     if (!contacts::Tagged(other, "Player")) return;
     if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get())
-        hud->OnFail();
+        hud->OnFail(reason);
     else
         engine::LogWarning("FailFirstMode: no transport HUD to fail the level");
 }

@@ -259,7 +259,7 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
     });
 
     // Markers start on the device's current choices; afterwards they show the last press.
-    const int quality = engine::Device::GetQualityLevel();
+    const int quality = SettingsListner::ButtonFor(engine::Device::GetQualityLevel());
     kit::Label(box, "GraphicsLabel", "GRAPHICS", Place::At({-300, 5}, {260, 60}), 34, left);
     ui::Button& low = MarkedButton(box, "Low", "LOW", Place::At({-70, 5}, {190, 90}), look::kCalm, quality == 0);
     ui::Button& medium = MarkedButton(box, "Medium", "MEDIUM", Place::At({135, 5}, {190, 90}), look::kCalm, quality == 1);

@@ -18,7 +18,7 @@ namespace {
 using namespace kit;
 namespace ui = engine::ui;
 
-constexpr int kItems = 14;
+constexpr int kItems = kOutfitItems;
 constexpr Color kCover{0.02f, 0.03f, 0.06f, 0.70f};
 
 // Outfit colours, one per item of a row.
@@ -61,6 +61,11 @@ constexpr CategorySpec kCategories[4] = {
     {"Cap", "CAP", "Cap", &kCapColors, 3},
     {"Glasses", "GLASSES", "Glasses", &kGlassesColors, 3},
 };
+
+std::shared_ptr<engine::Material> ItemMaterial(int category, int i) {
+    const CategorySpec& spec = kCategories[category];
+    return Material(std::string(spec.material) + std::to_string(i), (*spec.colors)[static_cast<size_t>(i)]);
+}
 
 // The preview of item i of a category on the driver.
 GameObject& Preview(engine::Engine& e, GameObject& driver, int category, int i,
@@ -127,6 +132,11 @@ GameObject& LoadingPanel(GameObject& canvas) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Material> OutfitMaterial(int category, int item) {
+    if (category < 0 || category >= 4 || item < 0 || item >= kItems) return nullptr;
+    return ItemMaterial(category, item);
+}
 
 void BuildPlayerSelectionScene(engine::Engine& e) {
     engine::Engine::BuildScope scope(e);
@@ -196,7 +206,7 @@ void BuildPlayerSelectionScene(engine::Engine& e) {
         std::vector<bool> open(kItems, false);
         for (int i = 0; i < kItems; ++i) {
             const Color color = (*params.colors)[static_cast<size_t>(i)];
-            auto material = Material(std::string(params.material) + std::to_string(i), color);
+            auto material = ItemMaterial(c, i);
             GameObject& preview = Preview(e, driver, c, i, material);
             preview.SetActive(false);
 

@@ -124,10 +124,7 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
 
     auto& timer = kit::Panel(top, "Timer", Place::Anchored(kit::kTop, {0, -56}, {240, 84}));
     auto& clock = kit::Label(timer, "TimerText", "00:00", Place::Stretch(4.f), 50, ui::TextAnchor::MiddleCenter);
-    auto& banner = kit::Panel(top, "TimeUp", Place::Anchored(kit::kTop, {0, -170}, {620, 90}), look::kStop);
-    auto& timeUpText = kit::Label(banner, "TimeUpText", "", Place::Stretch(6.f), 42);
     Hide(timer);
-    Hide(banner);
     hud.Timer = &timer;
 
     auto& pause = kit::WayBack(kit::IconButton(top, "Pause", "pause", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
@@ -170,7 +167,7 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     auto* startImage = start.GetComponent<ui::Image>();
     startImage->sprite = "circle";
     kit::Label(start.gameObject(), "Text", "START\nENGINE", Place::Stretch(20.f), 40);
-    kit::Label(enginePanel, "Hint", "Press to start the engine", Place::At({0, 150}, {700, 60}), 36);
+    auto& hint = kit::Label(enginePanel, "Hint", "Press to start the engine", Place::At({0, 150}, {700, 60}), 36);
     auto& startAnim = start.gameObject().AddComponent<engine::Animator>();
     startAnim.SetEnabled(false);
     Hide(enginePanel);
@@ -195,6 +192,7 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     effect.startSp = "rounded:64";
     effect.anim = &startAnim;
     effect.nextBtn = &ok.gameObject();
+    effect.hint = &hint.gameObject();
     if (!options.introActive) Hide(intro);
 
     // ---- pause panel, with the driving-control choice
@@ -276,16 +274,23 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     auto& failBox = kit::Panel(fail, "Box", Place::At({0, 0}, {820, 480}));
     kit::Label(failBox, "Title", "MISSION FAILED", Place::Anchored(kit::kTop, {0, -60}, {700, 80}), 60,
                ui::TextAnchor::MiddleCenter, look::kStop);
-    kit::Button(failBox, "MoreTime", "+30 SECONDS", Place::At({-190, 70}, {340, 104}), kOffer,
-                [] { hudlinks::MoreTimeOffer(); }, 32);
-    kit::Button(failBox, "SkipLevel", "SKIP LEVEL", Place::At({190, 70}, {340, 104}), kOffer,
+    hud.FailReason = &kit::Label(failBox, "Reason", "", Place::At({0, 118}, {740, 52}), 34);
+    auto& moreTime = kit::Button(failBox, "MoreTime", "+30 SECONDS", Place::At({-190, 30}, {340, 104}), kOffer,
+                                 [] { hudlinks::MoreTimeOffer(); }, 32);
+    hud.MoreTimeButton = &moreTime.gameObject();
+    kit::Button(failBox, "SkipLevel", "SKIP LEVEL", Place::At({190, 30}, {340, 104}), kOffer,
                 kit::Call(hud, &CarTransUiManager::rewarded_video_Skiplvl), 32);
-    kit::Button(failBox, "Restart", "RESTART", Place::At({-190, -90}, {340, 104}), look::kAccent,
+    kit::Button(failBox, "Restart", "RESTART", Place::At({-190, -120}, {340, 104}), look::kAccent,
                 kit::Call(hud, &CarTransUiManager::RestartButton));
-    kit::Button(failBox, "Home", "HOME", Place::At({190, -90}, {340, 104}), look::kCalm,
+    kit::Button(failBox, "Home", "HOME", Place::At({190, -120}, {340, 104}), look::kCalm,
                 kit::Call(hud, &CarTransUiManager::HomeButton));
     Hide(fail);
     hud.FailPannel = &fail;
+
+    // The time-up banner, over the fail panel that opens with it (in the space above its box).
+    auto& banner = kit::Panel(canvas, "TimeUp", Place::Anchored(kit::kTop, {0, -62}, {620, 90}), look::kStop);
+    auto& timeUpText = kit::Label(banner, "TimeUpText", "", Place::Stretch(6.f), 42);
+    Hide(banner);
 
     // ---- all enemies down
     auto& msg = kit::Backdrop(canvas, "MessagePanel");

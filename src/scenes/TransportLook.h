@@ -54,6 +54,7 @@ struct Palette {
     std::shared_ptr<engine::Material> burnt = Mat("Burnt", {0.10f, 0.09f, 0.08f, 1});
     std::shared_ptr<engine::Material> skin = Mat("Skin", {0.86f, 0.66f, 0.52f, 1});
     std::shared_ptr<engine::Material> enemy = Mat("EnemyCloth", {0.30f, 0.22f, 0.18f, 1});
+    std::shared_ptr<engine::Material> enemyTrousers = Mat("EnemyTrousers", {0.20f, 0.21f, 0.24f, 1});
     std::shared_ptr<engine::Material> cardboard = Mat("Cardboard", {0.78f, 0.62f, 0.40f, 1});
     std::vector<std::shared_ptr<engine::Material>> containers = {
         Mat("ContainerA", {0.75f, 0.20f, 0.15f, 1}), Mat("ContainerB", {0.15f, 0.45f, 0.70f, 1}),

@@ -31,6 +31,7 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/Figure.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Hooks.h"
 #include "platform/shooter/ShooterFactory.h"
@@ -66,6 +67,7 @@
 #include "transport/Level5CutScene.h"
 #include "transport/LevelManagerTransport.h"
 #include "transport/LevelWiseAssets.h"
+#include "transport/OnFootReturn.h"
 #include "transport/OutOfOrder.h"
 #include "transport/PakingPointfor2ndVehcile.h"
 #include "transport/PlayRayCast.h"
@@ -190,6 +192,36 @@ GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name,
     kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
     kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
     kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
+    return o;
+}
+
+/// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
+/// outfit screen's, worn as CarDemo (and the level controller) dress it.
+GameObject& Driver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, float yaw, CarDemo& demo) {
+    GameObject& o = Empty(e, "Driver", &parent, pos, yaw);
+    const shooter::FigureLook look{OutfitMaterial(0, 0), OutfitMaterial(1, 0), p.skin, p.black};
+    GameObject& model = shooter::BuildFigure(e, o, look);
+    auto garment = [&](const char* path) -> engine::Renderer* {
+        engine::Transform* t = model.transform().Find(path);
+        return t ? t->gameObject().GetComponent<engine::Renderer>() : nullptr;
+    };
+    demo.shirtMesh = garment("Hips/Torso");
+    demo.pentMesh = garment("Hips/Pelvis");
+    engine::Transform* head = model.transform().Find("Hips/Head");
+    for (int i = 0; i < kOutfitItems; ++i) {
+        demo.shirt.push_back(OutfitMaterial(0, i));
+        demo.pent.push_back(OutfitMaterial(1, i));
+        if (!head) continue;
+        GameObject& cap = kit::Prop(e, "Cap" + std::to_string(i), Mesh::Cylinder(0.14f, 0.08f, 14), OutfitMaterial(2, i),
+                                    {0, 0.1f, 0}, {}, &head->gameObject());
+        kit::Prop(e, "Brim", Mesh::Box({0.22f, 0.02f, 0.14f}), OutfitMaterial(2, i), {0, -0.03f, 0.12f}, {}, &cap);
+        cap.SetActive(false);
+        demo.Cap.emplace_back(&cap);
+        GameObject& glasses = kit::Prop(e, "Glasses" + std::to_string(i), Mesh::Box({0.22f, 0.05f, 0.03f}),
+                                        OutfitMaterial(3, i), {0, 0.02f, 0.125f}, {}, &head->gameObject());
+        glasses.SetActive(false);
+        demo.Glasses.emplace_back(&glasses);
+    }
     return o;
 }
 
@@ -749,8 +781,10 @@ void ConnectShooterHooks() {
         if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
     });
     deathHook = fell.Add([](shooter::FpsCharacter&) {
-        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail();
+        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail("You were shot down.");
     });
+    // The fight stands still while the game is paused (the pause panel, a video offer).
+    shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
 }
 
 }  // namespace
@@ -784,8 +818,10 @@ void BuildTransportScene(engine::Engine& e) {
     GameObject& world = Empty(e, "World", nullptr);
     auto groundMat = engine::Material::Create("Transport/Ground");
     groundMat->SetColor(current.ground);
-    GameObject& ground = kit::Prop(e, "Ground", Mesh::Box({3000, 1, 3000}), groundMat, {0, -0.5f, 200}, {}, &world);
-    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000));
+    // The fog is worked out per vertex: a ground of a few far corners would take the fog's colour
+    // all over, so the visible ground is a plane of 20 m cells over the collision slab.
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({3000, 3000}, 150), groundMat, {0, 0, 200}, {}, &world);
+    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000), Vec3(0, -0.5f, 0));
     Scenery scenery = BuildScenery(e, p, world);
     auto& assets = world.AddComponent<LevelWiseAssets>();
     assets.Airport = scenery.airport;
@@ -873,6 +909,7 @@ void BuildTransportScene(engine::Engine& e) {
     auto& timer = controller.gameObject().AddComponent<TimeController>();
     timer.timecounterText = hud.timecounterText;
     timer.TimeUptext = hud.TimeUptext;
+    timer.waitForEngine = true;
     controller.totalenemy = hud.totalenemy;
     controller.CarController = &controls;
     controller.CarCamera = &carCamera;
@@ -904,12 +941,12 @@ void BuildTransportScene(engine::Engine& e) {
         for (const TransportBox& w : L.water) {
             GameObject& water = Trigger(e, "Water", &level, w.size, w.position);
             kit::Prop(e, "Surface", Mesh::Box({w.size.x, 0.05f, w.size.z}), p.water, {0, 0.45f - w.size.y * 0.5f + 0.4f, 0}, {}, &water);
-            water.AddComponent<FailFirstMode>();
+            water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
         }
         for (const TransportBox& f : L.failZones) {
             GameObject& zone = Trigger(e, "FailZone", &level, f.size, f.position);
             kit::Prop(e, "Pit", Mesh::Box({f.size.x, 0.03f, f.size.z}), p.pit, {0, f.size.y * -0.5f + 0.52f, 0}, {}, &zone);
-            zone.AddComponent<FailFirstMode>();
+            zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
         }
         for (size_t i = 0; i < L.props.size(); ++i) BuildProp(e, p, b, L.props[i], stuntCam, static_cast<int>(i));
         // Checkpoints chain: each one hands over to the next; only the first shows at the start.
@@ -975,26 +1012,39 @@ void BuildTransportScene(engine::Engine& e) {
             ret.fadeimg = &fade.gameObject();
             ret.positions = {&playerPos, &carPos};
             if (carLeaves) {
-                // The parked copy of the car stands where the driver got out.
+                // The parked copy of the car stands where the driver got out, in the car's own
+                // bodywork and the paint chosen for it.
                 GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
-                kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.72f, -1.5f}, {}, &demo);
-                kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -1.8f}, {}, &demo);
-                kit::Prop(e, "Lights", Mesh::Box({1.0f, 0.14f, 0.3f}), p.red, {0, 1.63f, -1.7f}, {}, &demo);
+                GameObject& shell = Empty(e, "Model", &demo, {0, 0, -1.5f});
+                transportlook::PoliceCarBody(e, p, shell);
+                for (float x : {-0.82f, 0.82f})
+                    for (float z : {-1.35f, 1.35f})
+                        kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
                 demo.SetActive(false);
                 leave.Democar = &demo;
                 ret.Democar = &demo;
             }
+            // The way back shows once the driver is out and this part's enemies are down.
+            back.SetActive(false);
+            auto& way = area.AddComponent<OnFootReturn>();
+            way.start = &leave;
+            way.returnMarker = &back;
             for (size_t q = 0; q < f.enemies.size(); ++q) {
                 const TransportPose& ep = f.enemies[q];
-                GameObject& dummy = Figure(e, p, "Dummy" + std::to_string(q + 1), &area, ep.position, ep.yaw, p.enemy);
+                // The figure that stands there until the driver gets out, and the enemy that takes
+                // its place then: the same person, in the same spot.
+                const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
+                GameObject& dummy = shooter::CreateEnemyDummy(e, &area, ep.position, ep.yaw,
+                                                              "Dummy" + std::to_string(q + 1), &gang);
                 GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
-                                                         "Enemy" + std::to_string(q + 1));
+                                                         "Enemy" + std::to_string(q + 1), &gang);
                 enemy.transform().SetParent(&area.transform());
                 if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
                     ai->target = player.GetComponent<shooter::FpsCharacter>();
                     // Early levels fight softer.
                     ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
                     ai->damage = 6;
+                    way.enemies.emplace_back(ai);
                 }
                 enemy.SetActive(false);
                 leave.NewEnemy.emplace_back(&enemy);
@@ -1121,11 +1171,18 @@ void BuildTransportScene(engine::Engine& e) {
         if (GameObject* lift = contacts::At(controller.vehicles, selected))
             if (auto* forks = lift->GetComponent<ForkController>()) BuildForkButtons(controls, *forks);
 
-    // The driver walks to the car while the opening plays.
-    GameObject& driver = Figure(e, p, "Driver", &world, boarding.position + Vec3(-3, 0, -2), 90, p.police);
+    // The driver walks to the car while the opening plays, in the outfit chosen for the level; on
+    // foot the arm over the gun and the legs below wear the same shirt and trousers.
     auto& demo = world.AddComponent<CarDemo>();
+    GameObject& driver = Driver(e, p, world, boarding.position + Vec3(-3, 0, -2), 90, demo);
     demo.Derivermov = &driver;
     driver.SetActive(false);
+    controller.shirt = demo.shirt;
+    controller.pent = demo.pent;
+    if (engine::Transform* sleeve = player.transform().Find("PlayerCamera/Weapon/Sleeve"))
+        controller.shirtMesh = sleeve->gameObject().GetComponent<engine::Renderer>();
+    if (engine::Transform* legs = player.transform().Find("Legs"))
+        controller.pentMesh = legs->gameObject().GetComponent<engine::Renderer>();
 
     ConnectShooterHooks();
 }

@@ -10,6 +10,19 @@ namespace velmorin {
 
 void Coinscounter::Start() { StartRoutine(CountUp()); }
 
+void Coinscounter::Update() {
+    if (counting_) return;
+    const int balance = Constants::Getprefs("Cash");
+    if (balance == cash) return;
+    if (balance < cash) {
+        // Coins spent: no counting down, the new balance at once.
+        cash = balance;
+        Show(cash);
+        return;
+    }
+    StartRoutine(CountUp());
+}
+
 void Coinscounter::Show(int value) {
     if (auto* t = currentText.Get()) t->text = std::to_string(value);
 }
@@ -20,7 +33,8 @@ engine::Routine Coinscounter::CountUp() {
     // One value per `delay`: when frames are longer than the delay, the values whose time has come
     // are passed over together so the count takes as long at 30 frames per second as at 120.
     double stepStart = time.timeAsDouble();
-    for (int i = 0; i < Constants::Getprefs("Cash");) {
+    counting_ = true;
+    for (int i = cash; i < Constants::Getprefs("Cash");) {
         cash = i;
         Show(i);
         co_await engine::WaitSeconds(delay);
@@ -34,6 +48,7 @@ engine::Routine Coinscounter::CountUp() {
     }
     cash = Constants::Getprefs("Cash");
     Show(cash);
+    counting_ = false;
 }
 
 }  // namespace velmorin

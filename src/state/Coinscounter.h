@@ -15,11 +15,17 @@ public:
     float delay = 0.01f;
 
     void Start() override;
-    /// Counts up, reading the balance again at every step so a reward paid meanwhile is reached.
+    /// After the first count, a balance that changes (an offer paid on the panel) is counted on to.
+    void Update() override;
+    /// A hidden panel stops the count; shown again, it counts on from where it was.
+    void OnDisable() override { counting_ = false; }
+    /// Counts up from the value shown, reading the balance again at every step so a reward paid
+    /// meanwhile is reached.
     engine::Routine CountUp();
 
 private:
     void Show(int value);
+    bool counting_ = false;
 };
 
 }  // namespace velmorin

@@ -53,6 +53,11 @@ void newpick::waitoff() {
     SetActive(healthimg, false);
 }
 
-void newpick::OnDisable() { CancelInvoke(); }
+void newpick::OnDisable() {
+    // The collector going away (the driver steps out, the car goes onto the truck) must not leave
+    // the pickup feedback on the HUD for good.
+    if (IsInvoking(&newpick::waitoff)) waitoff();
+    CancelInvoke();
+}
 
 }  // namespace velmorin

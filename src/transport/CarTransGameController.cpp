@@ -12,30 +12,12 @@
 #include "transport/CarBreak.h"
 #include "transport/CarTransUiManager.h"
 #include "transport/LevelManagerTransport.h"
+#include "transport/Outfit.h"
 #include "transport/TransportContacts.h"
 
 namespace velmorin {
 
 namespace {
-
-// Gives a renderer item `index` of a material list; a bad index is logged and the scene's look stays.
-void Wear(const engine::Ref<engine::Renderer>& mesh, const std::vector<std::shared_ptr<engine::Material>>& list,
-          int index, const char* what) {
-    engine::Renderer* r = mesh.Get();
-    if (!r) return;
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)]) {
-        engine::LogWarning(std::string("CarTransGameController: no ") + what + " material " + std::to_string(index));
-        return;
-    }
-    r->SetSharedMaterial(list[static_cast<size_t>(index)]);
-}
-
-void ShowOne(const std::vector<engine::Ref<engine::GameObject>>& list, int index, const char* what) {
-    if (engine::GameObject* o = contacts::At(list, index))
-        o->SetActive(true);
-    else if (!list.empty())
-        engine::LogWarning(std::string("CarTransGameController: no ") + what + " " + std::to_string(index));
-}
 
 }  // namespace
 
@@ -50,10 +32,11 @@ void CarTransGameController::Awake() {
 void CarTransGameController::DressDriver() {
     for (auto& c : Cap) contacts::SetActive(c, false);
     for (auto& g : Glasses) contacts::SetActive(g, false);
-    Wear(shirtMesh, shirt, Constants::Getprefs(Constants::lastselectedshirt), "shirt");
-    Wear(pentMesh, pent, Constants::Getprefs(Constants::lastselectedpent), "trousers");
-    ShowOne(Cap, Constants::Getprefs(Constants::lastselectedcap), "cap");
-    ShowOne(Glasses, Constants::Getprefs(Constants::lastselectedGlasses), "glasses");
+    const char* who = "CarTransGameController";
+    outfit::Wear(shirtMesh, shirt, Constants::Getprefs(Constants::lastselectedshirt), who, "shirt");
+    outfit::Wear(pentMesh, pent, Constants::Getprefs(Constants::lastselectedpent), who, "trousers");
+    outfit::ShowOne(Cap, Constants::Getprefs(Constants::lastselectedcap), who, "cap");
+    outfit::ShowOne(Glasses, Constants::Getprefs(Constants::lastselectedGlasses), who, "glasses");
 }
 
 void CarTransGameController::Start() {

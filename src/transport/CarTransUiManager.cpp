@@ -112,14 +112,30 @@ void CarTransUiManager::SuccessPannel() {
     PlayClip(&SoundsManager::levelComplete);
 }
 
-void CarTransUiManager::OnTimesUp() {
-    SetActive(FailPannel, true);
+void CarTransUiManager::ShowFail(const std::string& reason, bool moreTime) {
+    if (auto* t = FailReason.Get()) t->text = reason;
+    SetActive(MoreTimeButton, moreTime);
     hudlinks::SetCarController(false);
+    SetActive(FailPannel, true);
+    engine::Log("CarTransUiManager: level " + std::to_string(LevelIndex) + " failed: " + reason);
 }
 
-void CarTransUiManager::OnFail() {
-    hudlinks::SetCarController(false);
-    SetActive(FailPannel, true);
+void CarTransUiManager::OnTimesUp() {
+    if (succeeded_ || failed_) {
+        engine::Log("OnTimesUp: the level is already over");
+        return;
+    }
+    ShowFail("Time's up: you are late.", true);
+}
+
+void CarTransUiManager::OnFail(const std::string& reason) {
+    if (succeeded_) {
+        engine::LogWarning("OnFail: level " + std::to_string(LevelIndex) + " already won in this play");
+        return;
+    }
+    if (failed_) return;
+    failed_ = true;
+    ShowFail(reason.empty() ? std::string("The mission failed.") : reason, false);
     PlayClip(&SoundsManager::levelFail);
 }
 

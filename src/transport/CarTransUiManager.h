@@ -39,6 +39,10 @@ public:
     engine::Ref<engine::GameObject> PausePannel;
     engine::Ref<engine::GameObject> CompletePannel;
     engine::Ref<engine::GameObject> FailPannel;
+    /// The fail panel's line that says why the level was lost.
+    engine::Ref<engine::ui::Text> FailReason;
+    /// The fail panel's +30 s offer: shown only when the clock ran out.
+    engine::Ref<engine::GameObject> MoreTimeButton;
     engine::Ref<engine::GameObject> LoadingPannel;
     engine::Ref<engine::GameObject> ParkingImage;
     /// The vehicle camera object.
@@ -73,8 +77,10 @@ public:
     // Called by the pickups, the delivery bay, the countdown and the fail triggers.
     void currentcash(int c);
     void SuccessPannel();
+    /// The clock ran out: the fail panel with the +30 s offer.
     void OnTimesUp();
-    void OnFail();
+    /// The level is lost for `reason` (shown on the fail panel); more time cannot revive it.
+    void OnFail(const std::string& reason = "");
 
     // Buttons.
     void PauseButton();
@@ -106,6 +112,8 @@ public:
 
     /// The level has been won in this play (the success panel has paid).
     bool succeeded() const { return succeeded_; }
+    /// The level has been lost in this play other than by the clock.
+    bool failed() const { return failed_; }
 
 private:
     MediationHandler* Ads();
@@ -115,7 +123,10 @@ private:
     static void UnlockIfCurrent();
     void PayCash(int amount, const char* why);
 
+    void ShowFail(const std::string& reason, bool moreTime);
+
     bool succeeded_ = false;
+    bool failed_ = false;
     bool doubleCoinPaid_ = false;
     bool doubleLevelCashPaid_ = false;
     bool doubleLevelRewardPaid_ = false;

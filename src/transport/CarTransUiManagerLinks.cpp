@@ -69,6 +69,14 @@ void SetGamePaused(bool paused) {
     TimeController::isGamePaused = paused;
 }
 
+bool EngineStarted() {
+    if (auto* t = TimeController::instance.Get().Get()) {
+        t->EngineStarted();
+        return true;
+    }
+    return false;
+}
+
 bool GamePaused() {
     return TimeController::isGamePaused;
 }

@@ -17,6 +17,8 @@ void SetCarCamera(bool on);
 void SetLevelObject(int level, bool on);
 /// The countdown's static pause flag.
 void SetGamePaused(bool paused);
+/// The player started the engine: the level's clock runs and the vehicle drives; false without a clock.
+bool EngineStarted();
 bool GamePaused();
 /// The level's vehicle as the controller chose it at start, or null.
 engine::GameObject* ActiveVehicle();

@@ -35,6 +35,9 @@ void CutSceneCamera::OnDisable() {
 
 void CutSceneCamera::Disable() {
     contacts::SetActive(Skip, false);
+    // The cut scene ends once: a second close must not bring the intro back over a started level.
+    if (done_) return;
+    done_ = true;
     if (!rcc_camera) return;
     contacts::SetActive(rcc_camera, true);
     contacts::SetActive(carControll, true);

@@ -27,6 +27,9 @@ public:
 
     void Disable();
     void delay();
+
+private:
+    bool done_ = false;
 };
 
 }  // namespace velmorin

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "state/Constants.h"
@@ -19,6 +21,23 @@ bool ParksVehicle(int level) { return level == 0 || level == 1 || level == 3 || 
 void SetCanvas(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* g = o.Get())
         if (auto* canvas = g->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(on);
+}
+
+// A car the driver steps out of stops where it is and is held there (handbrake on, nobody's
+// controls, the body still) until the driver is back; `left` false lets it go again.
+void HoldCar(engine::GameObject* car, bool left) {
+    auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
+    if (!ctl) return;
+    engine::Rigidbody* rb = ctl->rigid();
+    ctl->ReleaseInputs();
+    ctl->handbrakeInput = left ? 1.f : 0.f;
+    ctl->canControl = !left;
+    if (!rb) return;
+    if (left) {
+        rb->SetVelocity(engine::Vec3(0.f));
+        rb->SetAngularVelocity(engine::Vec3(0.f));
+    }
+    rb->SetKinematic(left);
 }
 
 }  // namespace
@@ -41,8 +60,12 @@ void Destination::LeaveVehicle(int level) {
     contacts::SetActive(fadeimg, true);
     contacts::SetActive(c->CarCamera, false);
     contacts::SetActive(c->CarController, false);
+    // Stopped first, also when it is parked out of sight: it must not come back at the speed it
+    // had when the driver got out.
+    HoldCar(contacts::At(c->vehicles, level), true);
     if (ParksVehicle(level))
         if (engine::GameObject* v = contacts::At(c->vehicles, level)) v->SetActive(false);
+    used_ = true;
     contacts::SetActive(Democar, true);
     contacts::SetActive(c->FPSMain, true);
     for (auto& e : DummyEnemy) contacts::SetActive(e, false);
@@ -78,6 +101,7 @@ void Destination::ReturnToVehicle(int level) {
     contacts::SetActive(c->CarController, true);
     engine::GameObject* v = ParksVehicle(level) ? contacts::At(c->vehicles, level) : nullptr;
     if (v) v->SetActive(true);
+    used_ = true;
     if (c->FPS_items.size() < 8)
         engine::LogWarning("Destination: the controller has " + std::to_string(c->FPS_items.size()) +
                            " on-foot items, 8 expected");
@@ -88,6 +112,8 @@ void Destination::ReturnToVehicle(int level) {
             if (rb) {
                 rb->SetPosition(back->transform().position());
                 rb->SetRotation(back->transform().rotation());
+                rb->SetVelocity(engine::Vec3(0.f));
+                rb->SetAngularVelocity(engine::Vec3(0.f));
                 rb->SetKinematic(false);
             } else {
                 v->transform().SetPosition(back->transform().position());
@@ -97,6 +123,7 @@ void Destination::ReturnToVehicle(int level) {
             engine::LogError("Destination '" + gameObject().name + "': no position to put the vehicle back");
         }
     }
+    HoldCar(contacts::At(c->vehicles, level), false);
     SetCanvas(c->RFPScanvas, false);
     contacts::SetActive(NextDestination, true);
     gameObject().SetActive(false);

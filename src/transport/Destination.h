@@ -25,7 +25,11 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
+    /// The marker has switched the player over (its on-foot part has begun, or ended).
+    bool used() const { return used_; }
+
 private:
+    bool used_ = false;
     void LeaveVehicle(int level);
     void ReturnToVehicle(int level);
 };

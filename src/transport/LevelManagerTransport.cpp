@@ -1,6 +1,7 @@
 #include "transport/LevelManagerTransport.h"
 
 #include "ads/MediationHandler.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/device/Device.h"
 #include "state/SoundsManager.h"
@@ -17,6 +18,7 @@ void LevelManagerTransport::Awake() {
 void LevelManagerTransport::Start() {
     mediation = MediationHandler::Find();
     if (anim) {
+        openingRunning_ = true;
         contacts::SetActive(rcc_camera, false);
         contacts::SetActive(carControll, false);
         if (!cutscene) StartAnim();
@@ -24,6 +26,14 @@ void LevelManagerTransport::Start() {
     // With a cut scene, the cut scene gives the camera, controls and objective back when it ends.
     if (!anim && !cutscene)
         if (auto* c = CarTransGameController::Get()) contacts::SetActive(c->objectivePanel, true);
+}
+
+void LevelManagerTransport::LateUpdate() {
+    // Whatever started after the opening (the level controller, a delivery bay) and switched the
+    // camera or the controls on, they stay off until the fly-over ends.
+    if (!openingRunning_) return;
+    contacts::SetActive(rcc_camera, false);
+    contacts::SetActive(carControll, false);
 }
 
 void LevelManagerTransport::Update() {
@@ -46,6 +56,12 @@ void LevelManagerTransport::StartAnim() {
 
 void LevelManagerTransport::Disable() {
     contacts::SetActive(anim_Camera, false);
+    openingRunning_ = false;
+    // The opening ends once: a late skip must not bring the intro back over a started level.
+    if (openingDone_) return;
+    openingDone_ = true;
+    CancelInvoke(&LevelManagerTransport::Disable);
+    engine::Log("LevelManagerTransport: the opening is over");
     if (!rcc_camera) return;
     contacts::SetActive(rcc_camera, true);
     contacts::SetActive(carControll, true);

@@ -33,6 +33,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     void StartAnim();
     void Disable();
@@ -43,6 +44,13 @@ public:
     void WatchVideoToSkip();
     void Givereward();
     void Skipbutton();
+
+    /// The fly-over is running: the vehicle camera and the driving controls stay off.
+    bool openingRunning() const { return openingRunning_; }
+
+private:
+    bool openingRunning_ = false;
+    bool openingDone_ = false;
 };
 
 }  // namespace velmorin

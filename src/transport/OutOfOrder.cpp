@@ -26,6 +26,8 @@ void SetDriving(bool on) {
 
 void OutOfOrder::Start() { SetDriving(false); }
 
+void OutOfOrder::LateUpdate() { SetDriving(false); }
+
 void OutOfOrder::OnTriggerEnter(engine::Collider& other) {
     if (!contacts::Tagged(other, "OtherPlayer")) return;
     if (engine::GameObject* truck = modelTruck.Get())

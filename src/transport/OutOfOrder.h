@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::GameObject> fade;
 
     void Start() override;
+    /// While the scene plays, the vehicle camera and the driving controls stay off, whatever
+    /// started after it.
+    void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void delay();
     void delaay();

@@ -33,10 +33,20 @@ public:
     /// The time-up message; its parent is the banner.
     engine::Ref<engine::ui::Text> TimeUptext;
     engine::Ref<MediationHandler> mediation;
+    /// The clock and the player's vehicle wait for the engine start (EngineStarted); otherwise the
+    /// clock runs from Start.
+    bool waitForEngine = false;
 
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
+
+    /// The player started the engine: the clock runs from now on (unless paused) and the vehicle
+    /// takes the driving controls.
+    void EngineStarted();
+    /// The clock counts (started, and the level is neither won nor lost).
+    bool clockStarted() const { return clockStarted_; }
 
     void rewarded_video_Gettime();
     void rewardsGettime();
@@ -47,6 +57,7 @@ public:
     static void FormatClock(float t, std::string& out);
 
 private:
+    bool clockStarted_ = true;
     int shownMinutes_ = -1;
     int shownSeconds_ = -1;
     std::string clock_;

@@ -40,6 +40,20 @@ inline ads::AdNetwork& DeterministicNetwork() {
     return net;
 }
 
+/// Random answers as in play, but quick: every load fills at once, a video plays a second and closes
+/// itself. For scene tests that take up an offer through its button.
+inline ads::AdNetwork& QuickVideos() {
+    ads::AdNetwork& net = ads::AdNetwork::Current();
+    ads::SdkConfig cfg = net.config();
+    cfg.fillRate = 1.f;
+    cfg.loadLatency = 0.1f;
+    cfg.videoSeconds = 1.f;
+    cfg.autoCloseAfter = 0.f;
+    cfg.noNetwork = false;
+    net.Configure(cfg);
+    return net;
+}
+
 inline engine::HeadlessDeviceBackend& Device() { return *engine::Device::Headless(); }
 
 inline void SetInternet(bool on) {

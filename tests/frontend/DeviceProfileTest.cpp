@@ -38,13 +38,14 @@ TEST(DeviceProfile, StartUpSettingsByDevice) {
         bool analytics;
     };
     const Case cases[] = {
-        {"2000 MB phone", 2000, DeviceType::Handheld, true, true, 2, false},
-        {"3000 MB phone", 3000, DeviceType::Handheld, true, false, 2, true},
-        {"4096 MB phone", 4096, DeviceType::Handheld, true, false, 1, true},
-        {"5500 MB phone", 5500, DeviceType::Handheld, true, false, 0, true},
-        {"6144 MB phone", 6144, DeviceType::Handheld, true, false, 0, true},
+        // The more memory, the better the look: the settings' LOW (1), MEDIUM (2), HIGH (3).
+        {"2000 MB phone", 2000, DeviceType::Handheld, true, true, 1, false},
+        {"3000 MB phone", 3000, DeviceType::Handheld, true, false, 1, true},
+        {"4096 MB phone", 4096, DeviceType::Handheld, true, false, 2, true},
+        {"5500 MB phone", 5500, DeviceType::Handheld, true, false, 3, true},
+        {"6144 MB phone", 6144, DeviceType::Handheld, true, false, 3, true},
         {"1024 MB desktop", 1024, DeviceType::Desktop, true, false, std::nullopt, true},
-        {"4096 MB phone, no internet", 4096, DeviceType::Handheld, false, false, 1, false},
+        {"4096 MB phone, no internet", 4096, DeviceType::Handheld, false, false, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,10 @@
 #include "MainMenuFixture.h"
 #include "frontend/Addresses.h"
 #include "frontend/SettingsListner.h"
+#include "ads/AdTestScenes.h"
+#include "ads/AdmobAdsManager.h"
+#include "platform/ads_sdk/AdNetwork.h"
+#include "scenes/AdManagerObject.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/vehicle/DrivingBehavior.h"
 
@@ -75,15 +79,21 @@ TEST(Settings, QualityButtonsSwitchTheEngineLevelAndShowOneMarker) {
         const char* button;
         int level;
     };
-    const Case cases[] = {{"High", 2}, {"Low", 0}, {"Medium", 1}, {"High", 2}};
+    // LOW, MEDIUM and HIGH are the "Low", "Medium" and "High" rows of the engine's table; HIGH is
+    // the start-up level, so pressing it never lowers the picture.
+    const Case cases[] = {{"High", 3}, {"Low", 1}, {"Medium", 2}, {"High", 3}};
     MenuWorld w;
     OpenSettings(w);
     auto* device = engine::Device::Headless();
+    ASSERT_EQ(engine::Device::GetQualityLevel(), 3) << "the start-up level";
+    for (const char* b : {"Low", "Medium", "High"})
+        EXPECT_EQ(Marker(w, kBox + b), std::string(b) == "High") << b << ": the start-up level is marked";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Click(w.h, kBox + c.button));
         EXPECT_EQ(engine::Device::GetQualityLevel(), c.level);
         EXPECT_EQ(device->qualityLevel, c.level);
+        EXPECT_EQ(engine::Device::CurrentQuality().name, c.button);
         EXPECT_TRUE(device->qualityExpensiveChanges) << "applied at once";
         for (const char* b : {"Low", "Medium", "High"})
             EXPECT_EQ(Marker(w, kBox + b), std::string(b) == c.button) << b;
@@ -159,4 +169,58 @@ TEST(Settings, VersionLabelPrivacyWithdrawAndClose) {
     ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));
     EXPECT_FALSE(w.Active(kPanel));
     EXPECT_EQ(w.ButtonSounds(), 3) << "open, privacy and withdraw each sound once";
+}
+
+// The real ad manager beside the menu, started and asking for its first video.
+static void StartAdManager(MenuWorld& w, ads::AdNetwork& net) {
+    {
+        engine::Engine::BuildScope build(w.h.engine());
+        velmorin::BuildAdManager(w.h.engine());
+    }
+    w.h.Frames(2);
+    ASSERT_TRUE(net.CompleteInit());
+    w.h.Frames(2);
+}
+
+// The real ad manager beside the menu, over a network whose answers the test decides: withdrawing
+// consent changes what every later request tells the network, drops the video asked for under the
+// old consent, and holds on the next start of the game.
+TEST(Settings, WithdrawConsentMakesLaterAdRequestsNonPersonalisedAndIsStored) {
+    MenuWorld w;
+    ads::AdNetwork& net = adtest::DeterministicNetwork();
+    StartAdManager(w, net);
+    auto loads = net.pendingLoads();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_FALSE(loads[0].nonPersonalized) << "consent given on the first screen";
+    ASSERT_TRUE(net.AnswerNextLoad(ads::LoadAnswer::WithAd()));
+    w.h.Frames(2);
+    ASSERT_TRUE(velmorin::AdmobAdsManager::Get()->IsRewardedAdReady());
+
+    OpenSettings(w);
+    ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));
+    EXPECT_EQ(w.h.store().GetInt(velmorin::AdmobAdsManager::kNonPersonalizedKey), 1);
+    EXPECT_FALSE(velmorin::AdmobAdsManager::Get()->IsRewardedAdReady()) << "the old video is not shown";
+    loads = net.pendingLoads();
+    ASSERT_EQ(loads.size(), 1u) << "a new video is asked for at once";
+    EXPECT_TRUE(loads[0].nonPersonalized);
+
+    // The next start reads the stored choice.
+    w.h.Restart();
+    EXPECT_TRUE(velmorin::AdmobAdsManager::NonPersonalized());
+}
+
+// Withdrawn while the first video is still being asked for: that answer is not kept.
+TEST(Settings, WithdrawConsentWhileAVideoLoadsAsksAgainNonPersonalised) {
+    MenuWorld w;
+    ads::AdNetwork& net = adtest::DeterministicNetwork();
+    StartAdManager(w, net);
+    ASSERT_EQ(net.pendingLoads().size(), 1u);
+    OpenSettings(w);
+    ASSERT_TRUE(Click(w.h, kBox + "Withdraw"));
+    ASSERT_TRUE(net.AnswerNextLoad(ads::LoadAnswer::WithAd()));
+    w.h.Frames(2);
+    EXPECT_FALSE(velmorin::AdmobAdsManager::Get()->IsRewardedAdReady()) << "the video of the old consent is kept";
+    const auto loads = net.pendingLoads();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_TRUE(loads[0].nonPersonalized);
 }

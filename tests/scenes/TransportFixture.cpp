@@ -374,7 +374,16 @@ void TransportRun::LetGoFork(const std::string& name) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) {
+shooter::FpsCharacter* TransportRun::Character() const {
+    engine::GameObject* o = h.FindPath("FPSMain/Player");
+    return o ? o->GetComponent<shooter::FpsCharacter>() : nullptr;
+}
+
+::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) { return Play(maxSeconds, false); }
+
+::testing::AssertionResult TransportRun::PlayToOnFoot(double maxSeconds) { return Play(maxSeconds, true); }
+
+::testing::AssertionResult TransportRun::Play(double maxSeconds, bool stopOnFoot) {
     if (!PassIntro()) return ::testing::AssertionFailure() << "the intro never let the player drive";
     if (L().hasHandover && !ParkFirstVehicle(120)) {
         engine::GameObject* jeep = FirstVehicle();
@@ -399,6 +408,7 @@ void TransportRun::LetGoFork(const std::string& name) {
         engine::GameObject* fps = h.FindPath("FPSMain/Player");
         if (fps && fps->activeInHierarchy() && onFootDone < L().onFoot.size()) {
             engine::Log("driver: on foot" + Clock(h));
+            if (stopOnFoot) return ::testing::AssertionSuccess();
             if (!ClearOnFoot(60)) return ::testing::AssertionFailure() << "the on-foot fight was not won";
             // The all-clear message comes 4 s after the last enemy falls.
             h.Seconds(4.2);

@@ -14,6 +14,10 @@
 #include "platform/engine/GameObject.h"
 #include "scenes/TransportLevels.h"
 
+namespace shooter {
+class FpsCharacter;
+}
+
 namespace velmorin::testing {
 
 /// Where the driver is in a forklift level's lift, in order.
@@ -63,10 +67,15 @@ struct TransportRun {
     ::testing::AssertionResult LiftFrame();
     /// Plays the level to the success panel; records failures with context.
     ::testing::AssertionResult PlayToSuccess(double maxSeconds);
+    /// Plays the level until the driver has stepped out at the first on-foot marker.
+    ::testing::AssertionResult PlayToOnFoot(double maxSeconds);
+    /// The on-foot character (its object is FPSMain/Player).
+    shooter::FpsCharacter* Character() const;
 
 private:
     /// Index of the route point that ends the route segment nearest to `p`.
     size_t NearestSegment(const engine::Vec3& p) const;
+    ::testing::AssertionResult Play(double maxSeconds, bool stopOnFoot);
     std::map<std::string, int> fingers_;
     size_t carryNext_ = 1;
     double stepTime_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "harness/Harness.h"
@@ -168,3 +169,41 @@ TEST(TransportLevels, BrokenFilesAndMissingOrRepeatedLevelsFallBackWithAMessage)
 }
 
 }  // namespace
+
+// A level's name promises what the player will meet: every word of this table found in a name must
+// be true of the level's data.
+TEST(TransportLevels, NamesSayWhatTheLevelsAre) {
+    const auto table = LoadTransportLevels();
+    auto hasRoad = [](const TransportLevel& L, const char* surface) {
+        for (const auto& r : L.roads)
+            if (r.surface == surface) return true;
+        return false;
+    };
+    auto hasProp = [](const TransportLevel& L, const char* type) {
+        for (const auto& p : L.props)
+            if (p.type == type) return true;
+        return false;
+    };
+    const struct {
+        const char* word;
+        std::function<bool(const TransportLevel&)> holds;
+    } words[] = {
+        {"Dirt", [&](const TransportLevel& L) { return hasRoad(L, "dirt"); }},
+        {"Bridge", [&](const TransportLevel& L) { return hasRoad(L, "bridge"); }},
+        {"Jump", [&](const TransportLevel& L) { return hasProp(L, "jump"); }},
+        {"Wreck", [&](const TransportLevel& L) { return hasProp(L, "wreck"); }},
+        {"Harbour", [](const TransportLevel& L) { return !L.water.empty(); }},
+        {"Coastal", [](const TransportLevel& L) { return !L.water.empty(); }},
+        {"Night", [](const TransportLevel& L) { return L.fog > 0; }},
+        {"Town", [](const TransportLevel& L) { return L.theme == "town"; }},
+        {"Forklift", [](const TransportLevel& L) { return L.vehicle == "forklift"; }},
+    };
+    int checked = 0;
+    for (const TransportLevel& L : table.levels)
+        for (const auto& w : words)
+            if (L.name.find(w.word) != std::string::npos) {
+                EXPECT_TRUE(w.holds(L)) << "level " << L.index + 1 << " \"" << L.name << "\" has no " << w.word;
+                ++checked;
+            }
+    EXPECT_GT(checked, 5) << "the table's words are found in the names";
+}

@@ -193,16 +193,16 @@ TEST(CarTransUiManagerLevel, TimesUpOpensTheFailPanelAndMoreTimeRunsTheClockAgai
     lvl.h.Seconds(2.2);
     EXPECT_TRUE(lvl.Shown("TransportHud/FailPanel"));
     EXPECT_FALSE(lvl.controls->activeSelf());
-    EXPECT_TRUE(lvl.Shown("TransportHud/Hud/TimeUp"));
+    EXPECT_TRUE(lvl.Shown("TransportHud/TimeUp"));
     EXPECT_EQ(lvl.parts.TimeUptext->text, "Time's Up You Are Late ");
 
     ASSERT_TRUE(harness::Click(lvl.h, "TransportHud/FailPanel/Box/MoreTime"));
     EXPECT_TRUE(TimeController::isGamePaused) << "the clock waits while the offer runs";
     lvl.ads->Earn();
     EXPECT_FALSE(TimeController::isGamePaused);
-    EXPECT_GT(lvl.timer->timeToCompleteLevel, 29.f);
+    EXPECT_FLOAT_EQ(lvl.timer->timeToCompleteLevel, 30.f) << "30 s from 00:00";
     lvl.h.Seconds(1);
-    EXPECT_LT(lvl.timer->timeToCompleteLevel, 29.f);
+    EXPECT_NEAR(lvl.timer->timeToCompleteLevel, 29.f, 0.05f);
 }
 
 TEST(CarTransUiManagerLevel, RestartAndHomeClearThePause) {
@@ -235,7 +235,8 @@ TEST(CarTransUiManagerLevel, IntroStartStartsTheClockAndTheVehicleSounds) {
     EXPECT_FALSE(bay->allAudios->activeSelf());
     lvl.h.Seconds(0.2);
     EXPECT_FALSE(lvl.Shown("TransportHud/Intro"));
-    EXPECT_FALSE(TimeController::isGamePaused) << "the clock starts 2 s after the start button";
+    EXPECT_TRUE(lvl.timer->clockStarted()) << "the clock starts 2 s after the start button";
+    EXPECT_TRUE(TimeController::isGamePaused) << "but a pause taken meanwhile still holds it";
     EXPECT_TRUE(bay->allAudios->activeSelf()) << "and the car's sounds come on";
 }
 

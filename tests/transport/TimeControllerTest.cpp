@@ -57,7 +57,7 @@ TEST(TimeController, CountsDownAndTimesUpExactlyOnce) {
     EXPECT_EQ(s.clock->text, "00:00");
 }
 
-TEST(TimeController, MoreTimeAfterTheTimeUpRunsTheClockAgainWithoutASecondTimeUp) {
+TEST(TimeController, MoreTimeAfterTheTimeUpRunsTheClockAgainToASecondTimeUp) {
     Scene s = WithTime(2.f, true);
     ASSERT_TRUE(s.h.RunUntil([] { return TimeController::isTimeOver.Get(); }, 3));
     const float late = s.timer->timeToCompleteLevel;
@@ -70,21 +70,22 @@ TEST(TimeController, MoreTimeAfterTheTimeUpRunsTheClockAgainWithoutASecondTimeUp
 
     s.ads->Earn();
     EXPECT_FALSE(TimeController::isGamePaused.Get());
-    EXPECT_FLOAT_EQ(s.timer->timeToCompleteLevel, late + 30.f);
-    EXPECT_LT(s.timer->timeToCompleteLevel, 30.f);
+    EXPECT_FLOAT_EQ(s.timer->timeToCompleteLevel, 30.f) << "30 s from 00:00";
+    EXPECT_FALSE(TimeController::isTimeOver.Get());
     // Back in the level.
     EXPECT_FALSE(s.failPanel->activeSelf());
     EXPECT_TRUE(s.controls->activeSelf());
     s.h.Frame();
-    EXPECT_EQ(s.clock->text, "00:29");
+    EXPECT_EQ(s.clock->text, "00:30");
     s.h.Seconds(5);
-    EXPECT_NEAR(s.timer->timeToCompleteLevel, late + 25.f, 0.05f);
+    EXPECT_NEAR(s.timer->timeToCompleteLevel, 25.f, 0.05f);
 
-    // Running out again: the time-up call is not repeated.
-    s.h.Seconds(26);
-    EXPECT_LT(s.timer->timeToCompleteLevel, 0.f);
-    EXPECT_EQ(s.h.console().Count(engine::LogLevel::Info, "after p failing"), 1);
-    EXPECT_FALSE(s.failPanel->activeSelf());
+    // Running out again is a second time-up: the panel comes back.
+    ASSERT_TRUE(s.h.RunUntil([] { return TimeController::isTimeOver.Get(); }, 26));
+    EXPECT_EQ(s.h.console().Count(engine::LogLevel::Info, "after p failing"), 2);
+    EXPECT_TRUE(s.failPanel->activeSelf());
+    EXPECT_FALSE(s.controls->activeSelf());
+    EXPECT_EQ(s.clock->text, "00:00");
 }
 
 TEST(TimeController, MoreTimeWithoutAnAdManagerLeavesTheClockRunning) {

@@ -59,7 +59,7 @@ TEST(TransportHud, BuildsEveryPartWiredToOneHud) {
     for (const char* hidden : {"TransportHud/PausePanel", "TransportHud/CompletePanel", "TransportHud/FailPanel",
                                "TransportHud/MessagePanel", "TransportHud/LoadingPanel", "TransportHud/Intro",
                                "TransportHud/Hud/Timer", "TransportHud/Hud/Pause", "TransportHud/Hud/ParkingImage",
-                               "TransportHud/Hud/TimeUp", "TransportHud/Hud/CoinImage"})
+                               "TransportHud/TimeUp", "TransportHud/Hud/CoinImage"})
         EXPECT_FALSE(s.Shown(hidden)) << hidden;
     EXPECT_TRUE(s.Shown("TransportHud/Hud/Level"));
     EXPECT_EQ(s.h.Errors(), 0);

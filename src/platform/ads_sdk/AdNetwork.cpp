@@ -179,11 +179,12 @@ std::optional<LoadAnswer> AdNetwork::Validate(const std::string& unitId) const {
     return std::nullopt;
 }
 
-void AdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& /*request*/, LoadCallback done,
+void AdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& request, LoadCallback done,
                              const engine::Entity* owner) {
     Load load;
     load.id = nextLoadId_++;
     load.unitId = unitId;
+    load.nonPersonalized = request.nonPersonalized;
     load.done = std::move(done);
     if (owner) {
         load.owner = owner->Handle();
@@ -206,7 +207,7 @@ void AdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& /*reque
 std::vector<AdNetwork::PendingLoad> AdNetwork::pendingLoads() const {
     std::vector<PendingLoad> out;
     for (const Load& l : loads_)
-        if (!l.answer) out.push_back({l.id, l.unitId});
+        if (!l.answer) out.push_back({l.id, l.unitId, l.nonPersonalized});
     return out;
 }
 

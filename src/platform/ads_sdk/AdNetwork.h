@@ -84,6 +84,7 @@ public:
     struct PendingLoad {
         uint64_t id;
         std::string unitId;
+        bool nonPersonalized = false;
     };
     bool initPending() const { return initState_ == InitState::Waiting; }
     /// Answers the pending initialisation (the callbacks run next frame).
@@ -110,6 +111,7 @@ private:
     struct Load {
         uint64_t id;
         std::string unitId;
+        bool nonPersonalized = false;
         LoadCallback done;
         engine::HandleId owner;
         bool hasOwner = false;

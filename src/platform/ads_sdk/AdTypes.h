@@ -50,6 +50,8 @@ struct InitializationStatus {
 /// An ad request. The game adds no targeting; keywords exist for completeness.
 struct AdRequest {
     std::vector<std::string> keywords;
+    /// The player has not consented (or withdrew consent): only non-personalised ads.
+    bool nonPersonalized = false;
 };
 
 /// Class name under which the SDK reports its own adapter.

@@ -146,7 +146,14 @@ Vec3 EnemyAI::SteerAround(const Vec3& to, float dist, FpsCharacter& t) {
 }
 
 void EnemyAI::FixedUpdate() {
+    if (engine::GameObject* f = flash.Get(); f && f->activeSelf() && engine::GameTime().timeAsDouble() >= flashOff_)
+        f->SetActive(false);
     if (state_ == State::Dead) return;
+    if (ShooterHooks::Paused()) {
+        // Frozen where it stands: no walking on, no shots, no reaction time passing.
+        Walk(Vec3(0.f), 0);
+        return;
+    }
     const float dt = engine::GameTime().fixedDeltaTime();
     cooldown_ = std::max(0.f, cooldown_ - dt);
     FpsCharacter* t = Target();
@@ -208,6 +215,10 @@ void EnemyAI::Shoot(FpsCharacter& t) {
     cooldown_ = 1.f / std::max(0.05f, fireRate);
     ++shots_;
     if (engine::ParticleSystem* fx = muzzleFlash.Get()) fx->Play();
+    if (engine::GameObject* f = flash.Get()) {
+        f->SetActive(true);
+        flashOff_ = engine::GameTime().timeAsDouble() + 0.06;
+    }
     if (engine::AudioSource* a = audio.Get(); a && fireClip) a->PlayOneShot(fireClip);
     const Vec3 eye = transform().position() + Vec3(0, eyeHeight, 0);
     Vec3 aim = t.transform().position() + Vec3(0, kCharacterChest, 0);

@@ -56,6 +56,8 @@ public:
     float removeAfter = 6;
     uint32_t layerMask = 0xFFFFFFFFu;
     engine::Ref<engine::ParticleSystem> muzzleFlash;
+    /// A bright shape at the muzzle, shown briefly with each shot (may be empty).
+    engine::Ref<engine::GameObject> flash;
     engine::Ref<engine::AudioSource> audio;
     engine::AudioClipPtr fireClip, deathClip;
 
@@ -90,6 +92,7 @@ private:
     int shots_ = 0;
     /// The side it last went round an obstacle (+1 left, -1 right), kept so it does not dither.
     float side_ = 1;
+    double flashOff_ = 0;
     bool detour_ = false;
     double detourEnded_ = -100;
 };

@@ -49,7 +49,7 @@ void FpsCharacter::Awake() {
 }
 
 void FpsCharacter::Look(float yawDegrees, float pitchDegrees) {
-    if (isDead() || !std::isfinite(yawDegrees) || !std::isfinite(pitchDegrees)) return;
+    if (isDead() || ShooterHooks::Paused() || !std::isfinite(yawDegrees) || !std::isfinite(pitchDegrees)) return;
     yaw_ = std::fmod(yaw_ + yawDegrees, 360.f);
     pitch_ = std::clamp(pitch_ + pitchDegrees, -maxPitch, maxPitch);
     if (engine::Rigidbody* rb = body_.Get())
@@ -69,6 +69,11 @@ void FpsCharacter::FixedUpdate() {
     grounded_ = FirstHitExcept(origin, Vec3(0, -1, 0), 0.65f, engine::kAllLayers, &gameObject(), hit);
 
     Vec3 v = rb->velocity();
+    if (ShooterHooks::Paused()) {
+        rb->SetVelocity(Vec3(0, std::min(v.y, 0.f), 0));
+        jumpRequested_ = false;
+        return;
+    }
     if (!isDead()) diedReported_ = false;  // revived: a later death counts again
     if (isDead()) {
         rb->SetVelocity(Vec3(0, v.y, 0));

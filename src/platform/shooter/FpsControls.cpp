@@ -10,6 +10,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/shooter/FpsCharacter.h"
+#include "platform/shooter/Hooks.h"
 #include "platform/shooter/Weapon.h"
 
 namespace shooter {
@@ -49,6 +50,8 @@ void TouchStick::Release() {
 // ---- controls
 
 namespace {
+/// The input map's mouse axes: axis units per pixel moved.
+constexpr float kMouseAxisPerPixel = 0.1f;
 bool Pressed(const engine::Ref<engine::ui::Selectable>& s) {
     const engine::ui::Selectable* b = s.Get();
     return b && b->isActiveAndEnabled() && b->isPressed();
@@ -73,7 +76,7 @@ void FpsControls::OnDisable() {
 }
 
 bool FpsControls::UpdateCapture(engine::Input& in) {
-    const bool paused = engine::GameTime().timeScale() <= 0.f;
+    const bool paused = engine::GameTime().timeScale() <= 0.f || ShooterHooks::Paused();
     bool taken = false;
     if (captureMouse && !in.mouseDrivenByTouch()) {
         const engine::ui::EventSystem* es = engine::ui::EventSystem::Find();
@@ -116,6 +119,12 @@ void FpsControls::Update() {
         UpdateAim(false);
         return;
     }
+    if (ShooterHooks::Paused()) {
+        c->moveInput = Vec2(0.f);
+        c->runInput = false;
+        UpdateAim(false);
+        return;
+    }
     Weapon* gun = weapon ? weapon.Get() : c->weapon.Get();
     const bool mouse = !in.mouseDrivenByTouch();
     UpdateAim(mouse && holdingCursor_ && in.GetMouseButton(1));
@@ -129,7 +138,13 @@ void FpsControls::Update() {
 
     float yaw = 0, pitch = 0;
     // The mouse looks only as a mouse (a finger on the screen goes to the look pad instead).
-    if (mouse && (alwaysMouseLook || holdingCursor_ || in.GetMouseButton(1))) {
+    if (mouse && holdingCursor_) {
+        // Held, only the motion the held cursor reports turns the view (a pointer jumping to a
+        // button somewhere is no look), on the "Mouse X" / "Mouse Y" scale.
+        const Vec2 d = in.mouseLookDelta() * kMouseAxisPerPixel;
+        yaw += d.x * mouseSensitivity;
+        pitch -= d.y * mouseSensitivity * (invertY ? -1.f : 1.f);
+    } else if (mouse && (alwaysMouseLook || in.GetMouseButton(1))) {
         yaw += in.GetAxis("Mouse X") * mouseSensitivity;
         pitch -= in.GetAxis("Mouse Y") * mouseSensitivity * (invertY ? -1.f : 1.f);
     }

@@ -8,7 +8,7 @@
 namespace shooter {
 
 void Health::TakeDamage(float amount) {
-    if (dead_ || !(amount > 0) || !std::isfinite(amount)) return;
+    if (dead_ || !(amount > 0) || !std::isfinite(amount) || ShooterHooks::Paused()) return;
     const float before = current();
     current_ = std::max(0.f, before - amount);
     engine::Ref<Health> self(this);

@@ -54,7 +54,16 @@ public:
     /// Once per death of the on-foot character.
     static Hook<FpsCharacter&>& characterDied() { return characterDied_.Get(); }
 
+    /// Asked every step: while it says the game is paused, no one walks, shoots or turns, and no
+    /// damage is done. The game connects its pause flag; unset, the fight never pauses.
+    static void SetPausedWhen(std::function<bool()> paused) { pausedWhen_.Get() = std::move(paused); }
+    static bool Paused() {
+        const auto& f = pausedWhen_.Get();
+        return f && f();
+    }
+
 private:
+    static inline engine::RunStatic<std::function<bool()>> pausedWhen_{};
     static inline engine::RunStatic<Hook<EnemyAI&>> enemyDied_{};
     static inline engine::RunStatic<Hook<FpsCharacter&>> characterDied_{};
 };

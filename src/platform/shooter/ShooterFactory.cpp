@@ -15,7 +15,12 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ImageWidget.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/Figure.h"
+#include "platform/shooter/ShooterHud.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/FpsControls.h"
 #include "platform/shooter/Health.h"
@@ -83,6 +88,57 @@ engine::ParticleSystem& MuzzleFlash(engine::GameObject& at) {
 
 using engine::ui::ImageWidget;
 
+std::shared_ptr<engine::Material> Colour(const char* name, engine::Color c) {
+    return engine::Materials::Define(name, "Standard", [&](engine::Material& m) { m.SetColor(c); });
+}
+
+engine::GameObject& Part(engine::Engine& e, const char* name, engine::GameObject& parent,
+                         std::shared_ptr<const engine::Mesh> mesh, const std::shared_ptr<engine::Material>& m, Vec3 at,
+                         Vec3 euler = Vec3(0.f)) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    o.transform().localPosition = at;
+    o.transform().SetLocalEulerAngles(euler);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.SetSharedMaterial(m);
+    return o;
+}
+
+/// A pistol along +Z under `gun`: slide, frame and grip, the muzzle at about z 0.3.
+void PistolModel(engine::Engine& e, engine::GameObject& gun) {
+    const auto steel = Colour("Shooter/GunSteel", {0.30f, 0.31f, 0.34f, 1});
+    const auto grip = Colour("Shooter/GunGrip", {0.28f, 0.2f, 0.14f, 1});
+    Part(e, "Slide", gun, engine::Mesh::Box({0.048f, 0.05f, 0.22f}), steel, {0, 0.02f, 0.13f});
+    Part(e, "Frame", gun, engine::Mesh::Box({0.044f, 0.035f, 0.17f}), steel, {0, -0.02f, 0.1f});
+    Part(e, "Grip", gun, engine::Mesh::Box({0.044f, 0.12f, 0.06f}), grip, {0, -0.08f, 0.03f}, {-12, 0, 0});
+}
+
+/// A star of bright light at the muzzle, hidden until a shot.
+engine::GameObject& FlashModel(engine::Engine& e, engine::GameObject& muzzle) {
+    const auto light = Colour("Shooter/MuzzleFlash", {1.f, 0.86f, 0.35f, 1});
+    engine::GameObject& flash = e.CreateObject("Flash", &muzzle);
+    Part(e, "Core", flash, engine::Mesh::Sphere(0.05f, 8), light, {0, 0, 0.04f});
+    Part(e, "Spike", flash, engine::Mesh::Box({0.02f, 0.02f, 0.2f}), light, {0, 0, 0.1f});
+    for (float a : {0.f, 60.f, 120.f})
+        Part(e, "Ray", flash, engine::Mesh::Box({0.16f, 0.015f, 0.015f}), light, {0, 0, 0.05f}, {0, 0, a});
+    flash.SetActive(false);
+    return flash;
+}
+
+engine::ui::Text& HudText(engine::Engine& e, const char* name, engine::GameObject& parent, Vec2 anchor, Vec2 pos,
+                          Vec2 size, int fontSize, engine::ui::TextAnchor align) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    auto& rt = engine::ui::RectOf(o);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+    auto& t = o.AddComponent<engine::ui::Text>();
+    t.fontSize = fontSize;
+    t.alignment = align;
+    t.raycastTarget = false;
+    return t;
+}
+
 }  // namespace
 
 engine::GameObject& CreateCharacter(engine::Engine& e, Vec3 position, float yaw, const std::string& name) {
@@ -105,8 +161,14 @@ engine::GameObject& CreateCharacter(engine::Engine& e, Vec3 position, float yaw,
     engine::GameObject& gunObj = e.CreateObject("Weapon", &cam);
     gunObj.transform().localPosition = Vec3(0.25f, -0.2f, 0.45f);
     engine::GameObject& muzzle = e.CreateObject("Muzzle", &gunObj);
-    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.35f);
+    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.25f);
+    PistolModel(e, gunObj);
+    // The right arm holding it, in the character's shirt (the game dresses "Sleeve").
+    const FigureLook look = FigureLook::Default();
+    Part(e, "Sleeve", gunObj, engine::Mesh::Capsule(0.05f, 0.5f, 10), look.shirt, {0.03f, -0.2f, -0.2f}, {63, 0, 0});
+    Part(e, "Hand", gunObj, engine::Mesh::Sphere(0.05f, 8), look.skin, {0, -0.09f, 0.03f});
     auto& gun = gunObj.AddComponent<Weapon>();
+    gun.flash = &FlashModel(e, muzzle);
     gun.aimFrom = &cam;
     gun.owner = &root;
     gun.muzzleFlash = &MuzzleFlash(muzzle);
@@ -116,6 +178,14 @@ engine::GameObject& CreateCharacter(engine::Engine& e, Vec3 position, float yaw,
     gun.reloadClip = ReloadClip();
     gun.emptyClip = EmptyClip();
 
+    // Legs that show when looking down (the game dresses "Legs" in the character's trousers).
+    engine::GameObject& legs = Part(e, "Legs", root, engine::Mesh::Box({0.36f, 0.2f, 0.22f}), look.trousers,
+                                    {0, 0.95f, -0.12f});
+    for (float x : {-0.11f, 0.11f}) {
+        Part(e, "Leg", legs, engine::Mesh::Capsule(0.085f, 0.9f, 10), look.trousers, {x, -0.45f, 0});
+        Part(e, "Boot", legs, engine::Mesh::Box({0.13f, 0.1f, 0.26f}), look.boots, {x, -0.9f, 0.05f});
+    }
+
     auto& character = root.AddComponent<FpsCharacter>();
     character.cameraRig = &cam;
     character.weapon = &gun;
@@ -123,7 +193,8 @@ engine::GameObject& CreateCharacter(engine::Engine& e, Vec3 position, float yaw,
     return root;
 }
 
-engine::GameObject& CreateEnemy(engine::Engine& e, Vec3 position, float yaw, const std::string& name) {
+engine::GameObject& CreateEnemy(engine::Engine& e, Vec3 position, float yaw, const std::string& name,
+                                const FigureLook* look) {
     engine::Engine::BuildScope scope(e);
     engine::GameObject& root = e.CreateObject(name);
     root.tag = "Enemy";
@@ -133,13 +204,31 @@ engine::GameObject& CreateEnemy(engine::Engine& e, Vec3 position, float yaw, con
     root.AddComponent<engine::CapsuleCollider>(0.35f, 1.8f).SetCenter(Vec3(0, 0.9f, 0));
     root.AddComponent<Health>(100.f);
     engine::GameObject& gun = e.CreateObject("Gun", &root);
-    gun.transform().localPosition = Vec3(0.25f, 1.4f, 0.5f);
+    gun.transform().localPosition = Vec3(0.25f, 1.42f, 0.5f);
+    BuildFigure(e, root, look ? *look : FigureLook::Default()).GetComponent<FigureMotion>()->aiming = true;
+    PistolModel(e, gun);
     auto& ai = root.AddComponent<EnemyAI>();
     ai.muzzleFlash = &MuzzleFlash(gun);
+    engine::GameObject& muzzle = e.CreateObject("Muzzle", &gun);
+    muzzle.transform().localPosition = Vec3(0, 0.02f, 0.25f);
+    ai.flash = &FlashModel(e, muzzle);
     ai.audio = &gun.AddComponent<engine::AudioSource>();
     ai.audio->playOnAwake = false;
     ai.audio->spatialBlend = 1;
     ai.fireClip = ShotClip();
+    return root;
+}
+
+engine::GameObject& CreateEnemyDummy(engine::Engine& e, engine::GameObject* parent, Vec3 position, float yaw,
+                                     const std::string& name, const FigureLook* look) {
+    engine::Engine::BuildScope scope(e);
+    engine::GameObject& root = e.CreateObject(name, parent);
+    root.transform().localPosition = position;
+    root.transform().SetLocalEulerAngles(Vec3(0, yaw, 0));
+    BuildFigure(e, root, look ? *look : FigureLook::Default()).GetComponent<FigureMotion>()->aiming = true;
+    engine::GameObject& gun = e.CreateObject("Gun", &root);
+    gun.transform().localPosition = Vec3(0.25f, 1.42f, 0.5f);
+    PistolModel(e, gun);
     return root;
 }
 
@@ -191,6 +280,42 @@ engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& char
     engine::GameObject& cross = ImageWidget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(40, 40), {1.f, 1.f, 1.f, 0.85f});
     cross.GetComponent<engine::ui::Image>()->sprite = "icon:aim";
     cross.GetComponent<engine::ui::Image>()->raycastTarget = false;
+
+    // Health and rounds at the bottom, between the stick and the fire button.
+    const engine::Color pad{0.1f, 0.1f, 0.12f, 0.45f};
+    auto& hud = root.AddComponent<ShooterHud>();
+    hud.character = character.GetComponent<FpsCharacter>();
+    engine::GameObject& bar = ImageWidget(e, "Health", root, Vec2(0.5f, 0), Vec2(0, 60), Vec2(440, 38), pad);
+    bar.GetComponent<engine::ui::Image>()->raycastTarget = false;
+    engine::GameObject& fill = ImageWidget(e, "Fill", bar, Vec2(0.5f), Vec2(0), Vec2(428, 26), {0.3f, 0.85f, 0.3f, 1.f});
+    auto* fillImage = fill.GetComponent<engine::ui::Image>();
+    fillImage->type = engine::ui::ImageType::Filled;
+    fillImage->fillMethod = engine::ui::FillMethod::Horizontal;
+    fillImage->raycastTarget = false;
+    hud.healthFill = fillImage;
+    hud.healthText = &HudText(e, "Value", bar, Vec2(0.5f), Vec2(0), Vec2(420, 34), 26, engine::ui::TextAnchor::MiddleCenter);
+    engine::GameObject& ammo = ImageWidget(e, "Ammo", root, Vec2(0.5f, 0), Vec2(0, 118), Vec2(220, 56), pad);
+    ammo.GetComponent<engine::ui::Image>()->raycastTarget = false;
+    hud.ammoText = &HudText(e, "Value", ammo, Vec2(0.5f), Vec2(0), Vec2(210, 52), 34, engine::ui::TextAnchor::MiddleCenter);
+    // Four ticks round the crosshair for a hit.
+    engine::GameObject& marker = e.CreateObject("HitMarker", &root);
+    engine::ui::RectOf(marker).SetAnchors(Vec2(0.5f), Vec2(0.5f));
+    for (Vec2 at : {Vec2(-16, -16), Vec2(16, -16), Vec2(-16, 16), Vec2(16, 16)}) {
+        engine::GameObject& tick = ImageWidget(e, "Tick", marker, Vec2(0.5f), at, Vec2(14, 4), {1.f, 0.25f, 0.2f, 1.f});
+        tick.transform().SetLocalEulerAngles(Vec3(0, 0, at.x * at.y > 0 ? 45.f : -45.f));
+        tick.GetComponent<engine::ui::Image>()->raycastTarget = false;
+    }
+    marker.SetActive(false);
+    hud.hitMarker = &marker;
+    engine::GameObject& hurt = e.CreateObject("DamageFlash", &root);
+    auto& hurtRect = engine::ui::RectOf(hurt);
+    hurtRect.SetAnchors(Vec2(0), Vec2(1));
+    hurtRect.SetSizeDelta(Vec2(0));
+    auto& hurtImage = hurt.AddComponent<engine::ui::Image>();
+    hurtImage.color = {0.85f, 0.05f, 0.05f, 0.f};
+    hurtImage.raycastTarget = false;
+    hurt.transform().SetAsFirstSibling();
+    hud.damageFlash = &hurtImage;
 
     if (FpsControls* c = character.GetComponent<FpsControls>()) {
         c->moveStick = &moveStick;

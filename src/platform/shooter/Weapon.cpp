@@ -39,7 +39,7 @@ bool Weapon::canFire() const {
 }
 
 bool Weapon::Fire() {
-    if (!isActiveAndEnabled() || reloading_) return false;
+    if (!isActiveAndEnabled() || reloading_ || ShooterHooks::Paused()) return false;
     const double now = engine::GameTime().timeAsDouble();
     if (now < nextShot_) return false;
     if (ammo <= 0) {
@@ -52,6 +52,10 @@ bool Weapon::Fire() {
     --ammo;
     ++shots_;
     if (engine::ParticleSystem* fx = muzzleFlash.Get()) fx->Play();
+    if (engine::GameObject* f = flash.Get()) {
+        f->SetActive(true);
+        flashOff_ = now + flashTime;
+    }
     if (engine::AudioSource* a = audio.Get(); a && fireClip) a->PlayOneShot(fireClip);
 
     engine::Transform& aim = aimFrom ? aimFrom->transform() : transform();
@@ -91,6 +95,8 @@ void Weapon::FinishReload() {
 }
 
 void Weapon::Update() {
+    if (engine::GameObject* f = flash.Get(); f && f->activeSelf() && engine::GameTime().timeAsDouble() >= flashOff_)
+        f->SetActive(false);
     if (reloading_ && engine::GameTime().timeAsDouble() >= reloadDone_) FinishReload();
 }
 

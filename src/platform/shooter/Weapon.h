@@ -44,6 +44,9 @@ public:
     /// The shooter, whose own colliders the shots pass through; this object's root when unset.
     engine::Ref<engine::GameObject> owner;
     engine::Ref<engine::ParticleSystem> muzzleFlash;
+    /// A bright shape at the muzzle, shown for `flashTime` seconds with each shot (may be empty).
+    engine::Ref<engine::GameObject> flash;
+    float flashTime = 0.06f;
     engine::Ref<engine::AudioSource> audio;
     engine::AudioClipPtr fireClip, reloadClip, emptyClip;
 
@@ -66,6 +69,7 @@ private:
     void FinishReload();
     double nextShot_ = 0;
     double reloadDone_ = 0;
+    double flashOff_ = 0;
     bool reloading_ = false;
     int shots_ = 0;
 };

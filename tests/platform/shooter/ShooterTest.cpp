@@ -251,7 +251,8 @@ TEST(Shooter, KeyboardMouseAndTouchControls) {
     a.h.Seconds(1);
     in.QueueKey(engine::Key::W, false);
     EXPECT_GT(a.player.transform().position().z, 3.f);
-    // Mouse: look while the right button is held, fire with the left.
+    // A free cursor (Escape lets go of it): look while the right button is held, fire with the left.
+    harness::PressKey(a.h, engine::Key::Escape);
     in.QueueMouseMove({640, 360});
     a.h.Frame();
     in.QueueMouseButton(engine::MouseButton::Right, true);
@@ -305,6 +306,11 @@ TEST(Shooter, OnFootTheCursorIsHeldEscapeFreesItAndAClickTakesItBack) {
     in.QueueMouseLook({50, 0});
     a.h.Frame();
     EXPECT_GT(a.hero->yaw(), yaw + 1.f);
+    // A pointer that jumps (a press on a button somewhere) is no look.
+    const float heldYaw = a.hero->yaw();
+    in.QueueMouseMove({1100, 100});
+    a.h.Frame();
+    EXPECT_FLOAT_EQ(a.hero->yaw(), heldYaw);
     // The right button aims: the view narrows, and looking slows.
     auto* cam = a.hero->cameraRig->GetComponent<engine::Camera>();
     const float wide = cam->fieldOfView;

@@ -137,6 +137,7 @@ void Input::OnInput() {
     mouse_.BeginFrame();
     pad_.BeginFrame();
     mouseDelta_ = Vec2(0.f);
+    lookDelta_ = Vec2(0.f);
     scrollDelta_ = Vec2(0.f);
     BeginTouchFrame();
 
@@ -190,6 +191,7 @@ void Input::Apply(const Event& e) {
         case EvType::MouseLook:
             mouseFromTouch_ = false;
             mouseDelta_ += Vec2(e.v);
+            lookDelta_ += Vec2(e.v);
             break;
         case EvType::TouchBegin:
             ApplyTouchBegin(e.id, Vec2(e.v), false);

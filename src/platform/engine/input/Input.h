@@ -88,6 +88,8 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     /// Mouse movement during the last frame, pixels.
     Vec2 mouseDelta() const { return mouseDelta_; }
+    /// Of this frame's mouse motion, what came while the cursor was held (QueueMouseLook), pixels.
+    Vec2 mouseLookDelta() const { return lookDelta_; }
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     /// True while the mouse state is a copy of the first touch rather than a real mouse.
     bool mouseDrivenByTouch() const { return mouseFromTouch_; }
@@ -191,6 +193,7 @@ private:
     std::string pendingText_;
     bool queueFullWarned_ = false;
     bool cursorLocked_ = false;
+    Vec2 lookDelta_{0.f};
 
     Edges<kKeyCount> keys_;
     Edges<kMouseButtonCount> mouse_;
