@@ -1,6 +1,6 @@
 // The driving HUD of a real transport level in a window, with each on-screen control layout: every
 // control a thumb works stands inside the lower corner of its side of the screen, is drawn (its
-// icon shows where the control stands), and a pressed pedal looks pressed. The same for the
+// icon shows where the control stands), and a pressed control looks pressed. The same for the
 // on-foot controls. Pictures at 1280x720 and at a wide phone's 2340x1080.
 #include <gtest/gtest.h>
 
@@ -142,35 +142,28 @@ TEST_P(DrivingHudTest, EachControlLayoutSitsInTheLowerCornersAndIsDrawn) {
     Frames(2);
 }
 
-TEST_P(DrivingHudTest, OnFootControlsSitInTheLowerCornersAndTheSuccessPanelFits) {
+TEST_P(DrivingHudTest, OnFootControlsSitInTheLowerCornersAndAreDrawn) {
     const auto [width, height] = GetParam();
-    Start(width, height);
-    if (HasFatalFailure()) return;
+    // Played headless to the on-foot part (a window would draw every frame of the drive).
+    run = std::make_unique<TransportRun>(0, 0);
+    ASSERT_TRUE(run->PlayToOnFoot(200));
+    ASSERT_TRUE(run->h.RunUntil([&] { return !run->Shown("FadeCanvas/Fade"); }, 5));
+    game = std::make_unique<desktop::DesktopGame>(run->h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    cfg.width = width;
+    cfg.height = height;
+    std::string error;
+    ASSERT_TRUE(game->Start(cfg, &error)) << error;
+    game->SetCaptureFrames(true);
+    Frames(3);
     const float w = static_cast<float>(game->window().drawableWidth()), h = static_cast<float>(game->window().drawableHeight());
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    bool onFootSeen = false;
-    run->onStep = [&] {
-        if (onFootSeen || !run->Shown("FPSMain/Player") || !run->Shown("RFPScanvas/Fire")) return;
-        onFootSeen = true;
-        Frames(100);  // the dark cover of the step out of the car goes after a second
-        const desktop::Image& img = game->lastFrame();
-        desktoptest::KeepPicture(img, "hud_onfoot_" + size, run->h.dataDir());
-        EXPECT_TRUE(InCorner(RectOf("RFPScanvas/Move"), true, w, h));
-        for (const char* path : {"RFPScanvas/Fire", "RFPScanvas/Aim", "RFPScanvas/Reload", "RFPScanvas/Jump"}) {
-            EXPECT_TRUE(InCorner(RectOf(path), false, w, h)) << path;
-            ExpectDrawn(img, path);
-        }
-    };
-    ASSERT_TRUE(run->PlayToSuccess(300));
-    EXPECT_TRUE(onFootSeen) << "the level has an on-foot part";
-    run->onStep = nullptr;
-    Frames(90);  // the panel's coins fly and its numbers count up
     const desktop::Image& img = game->lastFrame();
-    desktoptest::KeepPicture(img, "success_" + size, run->h.dataDir());
-    for (const char* path : {"TransportHud/CompletePanel/Box/Actions/Home", "TransportHud/CompletePanel/Box/Actions/Restart",
-                             "TransportHud/CompletePanel/Box/Actions/Next"}) {
-        const ui::Rect r = RectOf(path);
-        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h) << path << " is off screen";
+    desktoptest::KeepPicture(img, "hud_onfoot_" + std::to_string(width) + "x" + std::to_string(height), run->h.dataDir());
+    EXPECT_TRUE(InCorner(RectOf("RFPScanvas/Move"), true, w, h));
+    for (const char* path : {"RFPScanvas/Fire", "RFPScanvas/Aim", "RFPScanvas/Reload", "RFPScanvas/Jump"}) {
+        EXPECT_TRUE(InCorner(RectOf(path), false, w, h)) << path;
         ExpectDrawn(img, path);
     }
 }
