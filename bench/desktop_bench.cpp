@@ -1,6 +1,6 @@
 // The desktop window's budgets: frame time of a 3D scene of about 2,000 objects at 1280x720 with
 // software rendering (median and 99th percentile over the run), with and without the interface on
-// top, and cold start to the first frame on screen. Needs an X display; without DISPLAY it starts
+// top, the game's menu screens, and cold start to the first frame on screen. Needs an X display; without DISPLAY it starts
 // its own Xvfb. Run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's llvmpipe (the bench sets it too).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/audio/Audio.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
     state.counters["max_ms"] = ms.back();
 }
 
+/// A 1280x720 window on the harness's engine, without v-sync or sound; null (the bench skipped) when
+/// it cannot open.
+std::unique_ptr<desktop::DesktopGame> StartWindow(harness::Harness& h, benchmark::State& state) {
+    auto game = std::make_unique<desktop::DesktopGame>(h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.vsync = false;
+    cfg.audio = false;
+    std::string error;
+    if (!game->Start(cfg, &error)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    return game;
+}
+
 // One frame of the yard: events, engine step with physics and the 3D pass, interface, swap.
 void BM_YardFrame(benchmark::State& state) {
     if (!NeedDisplay(state)) return;
@@ -60,15 +76,8 @@ void BM_YardFrame(benchmark::State& state) {
     if (state.range(0) >= 0) yard = desktop::demo::BuildYard(h.engine(), static_cast<int>(state.range(0)));
     desktop::demo::InterfaceScreen screen;
     if (withInterface) desktop::demo::BuildInterfaceScreen(h.engine(), screen, true);
-    auto game = std::make_unique<desktop::DesktopGame>(h.engine());
-    desktop::DesktopConfig cfg;
-    cfg.vsync = false;
-    cfg.audio = false;
-    std::string error;
-    if (!game->Start(cfg, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto game = StartWindow(h, state);
+    if (!game) return;
     for (int i = 0; i < 30; ++i) game->RunFrame(1.0 / 60.0);  // warm caches, smoke and glyphs
     glFinish();
     std::vector<double> ms;
@@ -102,6 +111,37 @@ void BM_YardFrame(benchmark::State& state) {
 // Arguments: extra props (1990 makes about 2,000 mesh renderers in all; 0 the bare yard; -1 no scene
 // at all, which leaves the clear and the buffer swap), and whether the interface is drawn on top.
 BENCHMARK(BM_YardFrame)->Args({1990, 0})->Args({1990, 1})->Args({0, 0})->Args({-1, 0})->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of a front-end screen of the game at 1280x720: 0 the main menu with the daily reward
+// panel over it (the most widgets), 1 the mode cards, 2 the outfit screen.
+void BM_MenuFrame(benchmark::State& state) {
+    if (!NeedDisplay(state)) return;
+    harness::Harness h;
+    velmorin::RegisterScenes(h.engine());
+    const char* scenes[] = {"MainMenuVelmorin", "SelectionVelmorin", "Player_selection"};
+    auto game = StartWindow(h, state);
+    if (!game) return;
+    h.engine().scenes().LoadScene(scenes[state.range(0)]);
+    for (int i = 0; i < 90; ++i) game->RunFrame(1.0 / 60.0);  // panels in, glyphs in the atlas
+    glFinish();
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    double ui = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game->RunFrame(1.0 / 60.0);
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ui += game->stats().uiSeconds;
+    }
+    state.counters["ui_ms"] = ui * 1000 / static_cast<double>(ms.size());
+    state.counters["ui_draw_calls"] = game->stats().uiDrawCalls;
+    state.counters["glyphs"] = game->stats().glyphs;
+    Percentiles(state, ms);
+    game.reset();
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 // From nothing to the first frame on screen, as `velmorin` starts: engine and save store, the
 // generated sounds, window and GL set-up, the engine-check scene and its first frame.

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build ccache pkg-config git
           libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev fonts-dejavu-core
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev
+          fonts-dejavu-core fonts-lato fonts-league-spartan
           xvfb xauth libgl1-mesa-dri xdotool imagemagick
           desktop-file-utils appstream dpkg-dev file clang)
 

@@ -1,11 +1,15 @@
 #include "scenes/Kit.h"
 
-#include "platform/engine/render/Shader.h"
+#include <algorithm>
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/ModalPanel.h"
+#include "platform/tween/PanelPop.h"
 
 namespace velmorin::kit {
 
@@ -28,9 +32,9 @@ GameObject& Canvas(engine::Engine& e, const std::string& name, int sortingOrder)
     GameObject& o = e.CreateObject(name);
     auto& c = o.AddComponent<ui::Canvas>();
     c.renderMode = ui::RenderMode::ScreenSpaceOverlay;
-    c.scaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    // Fitted, so a panel made for 1280x720 is whole on a square, portrait or ultra-wide screen.
+    c.scaleMode = ui::ScaleMode::Fit;
     c.referenceResolution = {1280.f, 720.f};
-    c.matchWidthOrHeight = 0.5f;
     c.sortingOrder = sortingOrder;
     return o;
 }
@@ -50,8 +54,20 @@ GameObject& Panel(GameObject& parent, const std::string& name, const Place& plac
     return o;
 }
 
-GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
+GameObject& ScreenBackground(GameObject& parent, const std::string& name, Color color) {
     return Panel(parent, name, Place::Stretch(), color, "");
+}
+
+GameObject& Backdrop(GameObject& parent, const std::string& name, Color color) {
+    GameObject& backdrop = Panel(parent, name, Place::Stretch(), color, "");
+    // The panel the backdrop darkens the screen for is modal: itself when it sits on the canvas,
+    // else what holds it.
+    GameObject& panel = parent.GetComponent<ui::Canvas>() ? backdrop : parent;
+    if (!panel.GetComponent<ui::ModalPanel>()) {
+        panel.AddComponent<ui::ModalPanel>();
+        panel.AddComponent<tween::PanelPop>();  // pops in each time it is shown
+    }
+    return backdrop;
 }
 
 ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
@@ -62,6 +78,8 @@ ui::Text& Label(GameObject& parent, const std::string& name, const std::string& 
     t.fontSize = fontSize;
     t.alignment = align;
     t.color = color;
+    // Titles and big numbers take the bold display face; smaller text the body face.
+    if (fontSize >= kDisplaySize) t.fontStyle = ui::FontStyle::Bold;
     t.raycastTarget = false;  // labels never swallow taps meant for what is under them
     return t;
 }
@@ -82,9 +100,40 @@ ui::Button& Button(GameObject& parent, const std::string& name, const std::strin
     if (onClick) b.onClick.AddListener(std::move(onClick));
     if (!caption.empty()) {
         const Color textColor = color.r + color.g + color.b > 2.1f ? look::kTextDark : look::kText;
-        Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor);
+        Label(o, "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, textColor).fontStyle =
+            ui::FontStyle::Bold;
     }
     return b;
+}
+
+ui::Image& Icon(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                Color color) {
+    ui::Image& img = Image(parent, name, place, color, "icon:" + icon);
+    img.raycastTarget = false;
+    return img;
+}
+
+ui::Button& IconButton(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                       Color color, std::function<void()> onClick, const std::string& caption, int fontSize) {
+    ui::Button& b = Button(parent, name, "", place, color, std::move(onClick), fontSize);
+    const Color ink = color.r + color.g + color.b > 2.1f ? look::kTextDark : look::kText;
+    const float side = std::min(place.size.x, place.size.y) * (caption.empty() ? 0.6f : 0.52f);
+    if (caption.empty()) {
+        Icon(b.gameObject(), "Icon", icon, Place::At({0, 0}, {side, side}), ink);
+        return b;
+    }
+    const float inset = std::min(place.size.x, place.size.y) * 0.24f;
+    Icon(b.gameObject(), "Icon", icon, Place::Anchored(kLeft, {inset + side / 2, 0}, {side, side}), ink);
+    auto& text = Label(b.gameObject(), "Text", caption, Place::Stretch(8.f), fontSize, ui::TextAnchor::MiddleCenter, ink);
+    auto& rt = ui::RectOf(text.gameObject());
+    rt.SetOffsetMin({inset + side + 6.f, 8.f});
+    text.fontStyle = ui::FontStyle::Bold;
+    return b;
+}
+
+ui::Button& WayBack(ui::Button& button) {
+    button.gameObject().AddComponent<ui::CancelButton>().button = &button;
+    return button;
 }
 
 ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,

@@ -30,9 +30,9 @@ using engine::Vec3;
 
 /// The game's interface colours.
 namespace look {
-inline constexpr Color kPanel{0.07f, 0.09f, 0.15f, 0.94f};
-inline constexpr Color kPanelLight{0.16f, 0.20f, 0.30f, 0.96f};
-inline constexpr Color kDim{0.f, 0.f, 0.f, 0.62f};
+inline constexpr Color kPanel{0.07f, 0.09f, 0.15f, 1.f};       // opaque: nothing shows through a dialog
+inline constexpr Color kPanelLight{0.16f, 0.20f, 0.30f, 1.f};
+inline constexpr Color kDim{0.f, 0.f, 0.f, 0.7f};
 inline constexpr Color kAccent{1.f, 0.70f, 0.10f, 1.f};      // main actions
 inline constexpr Color kGo{0.20f, 0.74f, 0.32f, 1.f};        // play, next, claim
 inline constexpr Color kStop{0.86f, 0.24f, 0.22f, 1.f};      // quit, fail
@@ -43,6 +43,9 @@ inline constexpr Color kGold{1.f, 0.84f, 0.20f, 1.f};
 inline constexpr Vec2 kButton{300.f, 104.f};                 // touch-sized by default
 inline constexpr Vec2 kSmallButton{120.f, 120.f};
 }  // namespace look
+
+/// Labels this size and up (titles, big numbers) and button captions use the bold display face.
+inline constexpr int kDisplaySize = 44;
 
 /// Where a rectangle sits: an anchor point in the parent (0..1 each way), an offset from it in
 /// canvas units, and a size. Stretch(...) fills the parent with margins instead.
@@ -61,15 +64,21 @@ inline constexpr Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
 inline constexpr Vec2 kLeft{0.f, 0.5f}, kCenter{0.5f, 0.5f}, kRight{1.f, 0.5f};
 inline constexpr Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
 
-/// A screen canvas scaled from a 1280x720 reference, with the given draw order.
+/// A screen canvas fitted from a 1280x720 reference (the whole reference area stays on screen), with
+/// the given draw order.
 GameObject& Canvas(engine::Engine& e, const std::string& name, int sortingOrder = 0);
 /// A bare rectangle (a container) under `parent`.
 GameObject& Rect(GameObject& parent, const std::string& name, const Place& place);
 /// A coloured panel with rounded corners.
 GameObject& Panel(GameObject& parent, const std::string& name, const Place& place, Color color = look::kPanel,
                   const std::string& sprite = "rounded:24");
-/// A full-screen dimmed backdrop that also blocks taps on what lies behind it.
+/// A full-screen dimmed backdrop that also blocks taps on what lies behind it. The panel it belongs
+/// to (`parent`, or the backdrop itself when `parent` is the canvas) becomes a modal panel: only
+/// the modal panel shown last is drawn (engine::ui::ModalPanel).
 GameObject& Backdrop(GameObject& parent, const std::string& name, Color color = look::kDim);
+/// A screen's own full-screen background (not a panel over anything; it also catches stray taps).
+GameObject& ScreenBackground(GameObject& parent, const std::string& name, Color color);
+/// A text; see kDisplaySize for its face.
 engine::ui::Text& Label(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
                         int fontSize = 36, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,
                         Color color = look::kText);
@@ -79,6 +88,17 @@ engine::ui::Image& Image(GameObject& parent, const std::string& name, const Plac
 engine::ui::Button& Button(GameObject& parent, const std::string& name, const std::string& caption,
                            const Place& place, Color color = look::kAccent, std::function<void()> onClick = {},
                            int fontSize = 38);
+/// One of the interface's icons (engine::ui::IconNames()) as an image that does not catch taps.
+engine::ui::Image& Icon(GameObject& parent, const std::string& name, const std::string& icon, const Place& place,
+                        Color color = look::kText);
+/// A button that shows an icon ("Icon"), with a caption ("Text") beside it when `caption` is set:
+/// the icon on the left and the caption filling the rest.
+engine::ui::Button& IconButton(GameObject& parent, const std::string& name, const std::string& icon,
+                               const Place& place, Color color = look::kAccent, std::function<void()> onClick = {},
+                               const std::string& caption = "", int fontSize = 38);
+/// Makes `button` its screen's or panel's way back: Escape, the phone's back key and the
+/// gamepad's B press it while it can be tapped (the panel opened last wins).
+engine::ui::Button& WayBack(engine::ui::Button& button);
 /// A horizontal slider with a background, a fill and a knob.
 engine::ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue,
                            float maxValue, float value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/Addresses.h"
+#include "frontend/ClaimToday.h"
 #include "frontend/MainMenuHandler.h"
 #include "frontend/MobileSetting.h"
 #include "frontend/OpenURL.h"
@@ -115,8 +116,11 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
         kit::Label(b.gameObject(), "Reward", kDays[static_cast<size_t>(d)].reward,
                    Place::Anchored(kit::kCenter, {0, -18}, {size.x - 16, 60}), kDays[static_cast<size_t>(d)].coins ? 44 : 30,
                    ui::TextAnchor::MiddleCenter, look::kGold);
-        if (kDays[static_cast<size_t>(d)].coins)
-            kit::Label(b.gameObject(), "Unit", "COINS", Place::Anchored(kit::kBottom, {0, 26}, {size.x, 36}), 24);
+        // What the day gives, as a picture too: coins, or a mode unlocked.
+        kit::Icon(b.gameObject(), "Icon", kDays[static_cast<size_t>(d)].coins ? "coin" : "lock",
+                  Place::Anchored(kit::kBottom, {-60, 30}, {36, 36}), look::kGold);
+        kit::Label(b.gameObject(), "Unit", kDays[static_cast<size_t>(d)].coins ? "COINS" : "UNLOCK",
+                   Place::Anchored(kit::kBottom, {14, 30}, {size.x - 60, 36}), 24);
         auto& anim = b.gameObject().AddComponent<engine::Animation>();
         anim.clip = pulse;
         anim.playAutomatically = false;
@@ -124,9 +128,15 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
         b.onClick.AddListener([] { PlayButtonSound(); });
         reward.rewardButton.push_back(&b);
     }
-    reward.displayText = &kit::Label(box, "Timer", "", Place::At({0, -250}, {800, 60}), 40,
-                                     ui::TextAnchor::MiddleCenter, look::kGold);
-    kit::Button(box, "Close", "X", Place::At({520, 262}, {84, 84}), look::kStop, Show(panel, false), 40);
+    // Claiming is a button (the countdown to the next day shows on it while it is off).
+    ui::Button& claim = kit::Button(box, "Claim", "", Place::At({0, -246}, {560, 76}), look::kGo);
+    auto& claimToday = claim.gameObject().AddComponent<ClaimToday>();
+    claimToday.reward = &reward;
+    claimToday.button = &claim;
+    claim.onClick.AddListener(kit::Call(claimToday, &ClaimToday::Claim));
+    reward.displayText = &kit::Label(claim.gameObject(), "Timer", "", Place::Stretch(6.f), 36);
+    reward.displayText->fontStyle = ui::FontStyle::Bold;
+    kit::WayBack(kit::Button(box, "Close", "X", Place::At({520, 262}, {84, 84}), look::kStop, Show(panel, false), 40));
 
     // The look the pop-up copies take; the copies come from the reward pop-up template.
     GameObject& tmpl = kit::Panel(box, "RewardTemplate", Place::At({0, 0}, {560, 200}), look::kGo, "rounded:28");
@@ -162,8 +172,8 @@ void BuildRouteChoice(GameObject& canvas, MainMenuHandler& menu, GameObject& mai
                                      kit::Call(menu, &MainMenuHandler::SelectCarRun), 56);
     kit::Label(runner.gameObject(), "Info", "Endless road, one tap turns",
                Place::Anchored(kit::kBottom, {0, 40}, {400, 44}), 26);
-    ui::Button& back = kit::Button(panel, "Back", "BACK", Place::Anchored(kit::kBottomLeft, {150, 80}, {220, 96}),
-                                   look::kStop, kit::Call(menu, &MainMenuHandler::mainmenu));
+    ui::Button& back = kit::WayBack(kit::Button(panel, "Back", "BACK", Place::Anchored(kit::kBottomLeft, {150, 80}, {220, 96}),
+                                   look::kStop, kit::Call(menu, &MainMenuHandler::mainmenu)));
     back.onClick.AddListener(Show(panel, false));
     (void)mainPanel;
     menu.daynightPanel = &panel;
@@ -193,7 +203,7 @@ void BuildRateUs(GameObject& canvas, GameObject& openButton) {
     ui::Button& visit = kit::Button(box, "Visit", "RATE ON STORE", Place::At({0, -150}, {340, 96}), look::kAccent,
                                     kit::Call(rate, &RateUs::Visit));
     visit.onClick.AddListener([] { PlayButtonSound(); });
-    kit::Button(box, "Close", "X", Place::At({350, 200}, {80, 80}), look::kStop, Show(panel, false), 40);
+    kit::WayBack(kit::Button(box, "Close", "X", Place::At({350, 200}, {80, 80}), look::kStop, Show(panel, false), 40));
     rate.ThanksBtn = &thanks.gameObject();
     rate.VisitBtn = &visit.gameObject();
     visit.gameObject().SetActive(false);
@@ -209,8 +219,8 @@ void BuildQuitPanel(GameObject& canvas, MainMenuHandler& menu) {
     kit::Label(box, "Question", "Do you really want to quit?", Place::At({0, 120}, {660, 80}), 42);
     kit::Button(box, "Yes", "YES", Place::At({-160, -10}, {260, 100}), look::kStop,
                 kit::Call(menu, &MainMenuHandler::QuitGame));
-    ui::Button& no = kit::Button(box, "No", "NO", Place::At({160, -10}, {260, 100}), look::kGo,
-                                 kit::Call(menu, &MainMenuHandler::NoClick));
+    ui::Button& no = kit::WayBack(kit::Button(box, "No", "NO", Place::At({160, -10}, {260, 100}), look::kGo,
+                                 kit::Call(menu, &MainMenuHandler::NoClick)));
     // NoClick already plays the click, so the panel is hidden without a second one.
     no.onClick.AddListener([ref = engine::Ref<GameObject>(panel)] {
         if (ref) ref->SetActive(false);
@@ -233,8 +243,8 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
     auto& mobileSetting = panel.AddComponent<MobileSetting>();
     GameObject& box = kit::Panel(panel, "Box", Place::At({0, 0}, {960, 640}));
     kit::Label(box, "Title", "SETTINGS", Place::At({0, 265}, {600, 80}), 56, ui::TextAnchor::MiddleCenter, look::kGold);
-    kit::Button(box, "Close", "X", Place::At({435, 275}, {80, 80}), kit::look::kStop,
-                kit::Call(settings, &SettingsListner::OnPress_Close), 40);
+    kit::WayBack(kit::Button(box, "Close", "X", Place::At({435, 275}, {80, 80}), kit::look::kStop,
+                kit::Call(settings, &SettingsListner::OnPress_Close), 40));
 
     const auto left = ui::TextAnchor::MiddleLeft;
     kit::Label(box, "SoundLabel", "SOUND", Place::At({-300, 170}, {260, 60}), 34, left);
@@ -291,11 +301,11 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
         choices[static_cast<size_t>(i)]->onClick.AddListener([] { PlayButtonSound(); });
     }
     kit::Label(page, "Hint", "Pick how you steer on a phone or tablet", Place::At({0, -100}, {800, 50}), 28);
-    kit::Button(page, "Done", "DONE", Place::At({0, -210}, {260, 96}), look::kGo,
+    kit::WayBack(kit::Button(page, "Done", "DONE", Place::At({0, -210}, {260, 96}), look::kGo,
                 [ref = engine::Ref<MobileSetting>(mobileSetting)] {
                     if (ref) ref->DisableMobile();
                     PlayButtonSound();
-                });
+                }));
     page.SetActive(false);
 
     settings.soundSlider = &sound;
@@ -322,7 +332,7 @@ void BuildMainMenuScene(engine::Engine& e) {
     reward.secondsToWait = 86400;  // one claim a day
 
     GameObject& canvas = kit::Canvas(e, "Canvas");
-    kit::Backdrop(canvas, "Background", kBackground);
+    kit::ScreenBackground(canvas, "Background", kBackground);
 
     // The balance and the free-coins offer stay on top of the menu screens.
     GameObject& bar = kit::Rect(canvas, "TopBar", Place::Stretch());
@@ -349,8 +359,8 @@ void BuildMainMenuScene(engine::Engine& e) {
                 kit::Call(menu, &MainMenuHandler::AdsIcon), 32);
     ui::Button& dailyButton = kit::Button(mainPanel, "DailyReward", "DAILY REWARD",
                                           Place::Anchored(kit::kBottom, {150, 90}, {270, 96}), look::kAccent, {}, 32);
-    kit::Button(mainPanel, "Quit", "QUIT", Place::Anchored(kit::kBottom, {450, 90}, {270, 96}), look::kStop,
-                kit::Call(menu, &MainMenuHandler::QuitPannel), 32);
+    kit::WayBack(kit::Button(mainPanel, "Quit", "QUIT", Place::Anchored(kit::kBottom, {450, 90}, {270, 96}), look::kStop,
+                kit::Call(menu, &MainMenuHandler::QuitPannel), 32));
     auto& promo = mainPanel.AddComponent<cp>();
     ui::Button& promoButton = kit::Button(mainPanel, "CrossPromo", "ZIGZAG", Place::Anchored(kit::kRight, {-150, -30}, {220, 220}),
                                           look::kPanelLight,

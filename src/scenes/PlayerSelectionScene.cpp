@@ -173,8 +173,8 @@ void BuildPlayerSelectionScene(engine::Engine& e) {
 
     Label(screen, "Title", "DRESS YOUR DRIVER", Place::Anchored(kTop, {0, -50}, {480, 70}), 40,
           ui::TextAnchor::MiddleCenter, look::kGold);
-    Button(screen, "Back", "BACK", Place::Anchored(kTopLeft, {120, -56}, {200, 90}), look::kStop,
-           Call(listner, &PlayerSelectionListner::OnPress_Back), 34);
+    kit::WayBack(Button(screen, "Back", "BACK", Place::Anchored(kTopLeft, {120, -56}, {200, 90}), look::kStop,
+           Call(listner, &PlayerSelectionListner::OnPress_Back), 34));
     GameObject& coins = Panel(screen, "Coins", Place::Anchored(kTopRight, {-300, -56}, {180, 84}), look::kPanel);
     Label(coins, "Icon", "\u25CF", Place::Anchored(kLeft, {34, 0}, {50, 60}), 40, ui::TextAnchor::MiddleCenter, look::kGold);
     listner.TotalEarning = &Label(coins, "Value", "0", Place::Anchored(kRight, {-70, 0}, {120, 70}), 40,

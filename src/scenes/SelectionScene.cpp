@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/tween/PanelPop.h"
 #include "scenes/Kit.h"
 
 namespace velmorin {
@@ -137,11 +138,11 @@ GameObject& LevelList(GameObject& canvas, const std::string& name, const std::st
         slider.levelNo.push_back(&ui::RectOf(number.gameObject()));
     }
 
-    Button(panel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+    kit::WayBack(Button(panel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
            [panelRef = engine::Ref<GameObject>(panel), modeRef = engine::Ref<GameObject>(modePanel)] {
                if (panelRef) panelRef->SetActive(false);
                if (modeRef) modeRef->SetActive(true);
-           });
+           }));
     return panel;
 }
 
@@ -152,7 +153,7 @@ void BuildSelectionScene(engine::Engine& e) {
     kit::Camera(e, "Main Camera", {0, 1, -10}, {0, 0, 0});
 
     GameObject& canvas = kit::Canvas(e, "Canvas");
-    Backdrop(canvas, "Background", kBackground);
+    ScreenBackground(canvas, "Background", kBackground);
     GameObject& loading = LoadingPanel(canvas);
 
     GameObject& menuObject = e.CreateObject("MenuHandler");
@@ -201,6 +202,11 @@ void BuildSelectionScene(engine::Engine& e) {
         auto& anim = card.AddComponent<engine::Animation>();
         anim.clip = idle;
         auto& lockButton = Button(card, "Lock", "LOCKED", Place::Stretch(), kCover, Call(modes, &modeselction::DisplayMsg), 40);
+        Icon(lockButton.gameObject(), "LockIcon", "lock", Place::At({0, 90}, {96, 96}));
+        // A locked card shakes its head when tapped.
+        lockButton.onClick.AddListener([rect = engine::Ref<ui::RectTransform>(&ui::RectOf(card))] {
+            if (ui::RectTransform* r = rect.Get()) tween::Shake(*r);
+        });
         lockButton.gameObject().SetActive(false);
         GameObject& video = Button(card, "WatchVideo", "WATCH VIDEO", Place::Anchored(kBottom, {0, 46}, {240, 70}),
                                    look::kCalm, {}, 26)
@@ -255,11 +261,11 @@ void BuildSelectionScene(engine::Engine& e) {
     counter.unlockwatchvideo = &unlock.gameObject();
     counter.lockBtn = &desertLock;
     unlock.onClick.AddListener(Call(counter, &VideoCounter::On_presswatchvideo));
-    Button(offroad, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+    kit::WayBack(Button(offroad, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
            [o = engine::Ref<GameObject>(offroad), m = engine::Ref<GameObject>(modePanel)] {
                if (o) o->SetActive(false);
                if (m) m->SetActive(true);
-           });
+           }));
 
     // ---- level lists (the slide looks are hidden pictures the lists copy from)
     GameObject& looks = Rect(canvas, "SlideLooks", Place::At({0, 0}, {10, 10}));
@@ -301,8 +307,8 @@ void BuildSelectionScene(engine::Engine& e) {
     jam.onClick.AddListener(Call(jamRoute, &ModeRoute::Go));
     Button(minis, "CarRun", "ZIGZAG RUN", Place::At({200, 0}, {340, 100}), look::kGo,
            Call(menu, &MainMenuHandler::SelectCarRun), 34);
-    Button(modePanel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
-           Call(menu, &MainMenuHandler::BackBTN));
+    kit::WayBack(Button(modePanel, "Back", "BACK", Place::Anchored(kBottomLeft, {170, 80}, {260, 100}), look::kStop,
+           Call(menu, &MainMenuHandler::BackBTN)));
 
     GameObject& msgPanel = Panel(modePanel, "MsgPanel", Place::At({0, 0}, {820, 200}), look::kPanelLight);
     modes.msg = &Label(msgPanel, "Msg", "", Place::Stretch(20.f), 44, ui::TextAnchor::MiddleCenter, look::kGold);

@@ -28,7 +28,7 @@ void BuildStartupScene(engine::Engine& e) {
     next.Delay = kStartupLoadDelay;
 
     GameObject& canvas = kit::Canvas(e, "Canvas");
-    kit::Backdrop(canvas, "Background", kBackground);
+    kit::ScreenBackground(canvas, "Background", kBackground);
     kit::Label(canvas, "Title", "VELMORIN", Place::At({0, 150}, {900, 140}), 120, ui::TextAnchor::MiddleCenter,
                look::kGold);
     kit::Label(canvas, "Subtitle", "POLICE CAR TRANSPORT MISSIONS", Place::At({0, 55}, {900, 50}), 32);

@@ -127,12 +127,13 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     Hide(timer);
     hud.Timer = &timer;
 
-    auto& pause = kit::Button(top, "Pause", "II", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
-                              look::kPanelLight, kit::Call(hud, &CarTransUiManager::PauseButton), 48);
+    auto& pause = kit::WayBack(kit::IconButton(top, "Pause", "pause", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
+                                  look::kPanelLight, kit::Call(hud, &CarTransUiManager::PauseButton)));
     Hide(pause.gameObject());
     hud.Pause = &pause.gameObject();
-    kit::Button(top, "Reset", "RESET", Place::Anchored(kit::kTopRight, {-80, -200}, look::kSmallButton),
-                look::kPanelLight, kit::Call(hud, &CarTransUiManager::ResetPosition), 28);
+    // Within reach of the right thumb, above the handbrake.
+    kit::IconButton(top, "Reset", "restart", Place::Anchored(kit::kBottomRight, {-100, 420}, {100, 100}),
+                    look::kPanelLight, kit::Call(hud, &CarTransUiManager::ResetPosition));
 
     auto& parking = kit::Panel(top, "ParkingImage", Place::Anchored(kit::kBottom, {0, 150}, {520, 90}), look::kGo);
     kit::Label(parking, "Text", "PARKING...", Place::Stretch(6.f), 40);
@@ -198,8 +199,8 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     auto& pausePanel = kit::Backdrop(canvas, "PausePanel");
     auto& pauseBox = kit::Panel(pausePanel, "Box", Place::At({0, 0}, {820, 660}));
     kit::Label(pauseBox, "Title", "PAUSED", Place::Anchored(kit::kTop, {0, -50}, {600, 80}), 60);
-    kit::Button(pauseBox, "Resume", "RESUME", Place::At({0, 180}, {360, 100}), look::kGo,
-                kit::Call(hud, &CarTransUiManager::ResumeButton));
+    kit::WayBack(kit::Button(pauseBox, "Resume", "RESUME", Place::At({0, 180}, {360, 100}), look::kGo,
+                kit::Call(hud, &CarTransUiManager::ResumeButton)));
     kit::Button(pauseBox, "Restart", "RESTART", Place::At({-190, 65}, {340, 100}), look::kAccent,
                 kit::Call(hud, &CarTransUiManager::RestartButton));
     kit::Button(pauseBox, "Home", "HOME", Place::At({190, 65}, {340, 100}), look::kCalm,

@@ -24,7 +24,7 @@ engine::ui::Button* Button(MenuWorld& w, int d) { return w.Find(DayButton(d))->G
 // The claimed mark is set even while the panel is closed.
 bool Marked(MenuWorld& w, int d) { return w.Find(DayButton(d) + "/Claimed")->activeSelf(); }
 bool Pulsing(MenuWorld& w, int d) { return w.Find(DayButton(d))->GetComponent<engine::Animation>()->isPlaying(); }
-std::string Timer(MenuWorld& w) { return harness::Text(w.h, kBox + "Timer"); }
+std::string Timer(MenuWorld& w) { return harness::Text(w.h, kBox + "Claim/Timer"); }
 }  // namespace
 
 TEST(DailyReward, FirstStartOpensThePanelAndTheFirstClaimPays100) {
@@ -220,4 +220,24 @@ TEST(DailyReward, TheMenuButtonOpensThePanelWithTheCountdown) {
     EXPECT_EQ(Timer(w), "24h 00m 00s") << "claimed a moment ago";
     ASSERT_TRUE(Click(w.h, kBox + "Close"));
     EXPECT_FALSE(w.Active(kPanel));
+}
+
+TEST(DailyReward, TheClaimButtonClaimsTodayAndIsOffUntilTheNextDay) {
+    MenuWorld w({.dailyDue = true});
+    w.h.store().DeleteKey("FirstDay");
+    w.h.store().DeleteKey("LastRewarded");
+    w.LoadMenu();
+    const std::string claim = std::string(kPanel) + "/Box/Claim";
+    auto* button = w.Find(claim)->GetComponent<engine::ui::Button>();
+    w.h.Frame();
+    EXPECT_TRUE(button->interactable) << "a day is due: the claim button is on";
+    EXPECT_EQ(harness::Text(w.h, claim + "/Timer"), "Claim Today Reward!");
+    ASSERT_TRUE(Click(w.h, claim));
+    EXPECT_EQ(w.h.store().GetInt("Cash"), 100);
+    EXPECT_EQ(w.h.store().GetInt("Day"), 1);
+    w.h.Frames(2);
+    EXPECT_FALSE(button->interactable) << "claimed: off, showing the time to the next day";
+    const int cash = w.h.store().GetInt("Cash");
+    harness::Tap(w.h, harness::ScreenCenter(w.h, claim));
+    EXPECT_EQ(w.h.store().GetInt("Cash"), cash);
 }

@@ -206,6 +206,11 @@ bool DesktopGame::Frame(double seconds) {
     sceneRenderer_->ResetStats();
     const auto t0 = Clock::now();
     engine_.Step(seconds);
+    // The game holds the cursor while it looks around with the mouse (on foot); never while the
+    // window is in the background.
+    const bool hold = engine_.GetSystem<engine::Input>().cursorLocked() && !backgroundPaused_;
+    if (hold != (SDL_GetRelativeMouseMode() == SDL_TRUE) && SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE) != 0)
+        engine::LogWarning(std::string("cannot ") + (hold ? "hold" : "free") + " the mouse cursor: " + SDL_GetError());
     const auto t1 = Clock::now();
     ui_->DrawCanvases(engine_, window_->drawableWidth(), window_->drawableHeight());
     const auto t2 = Clock::now();

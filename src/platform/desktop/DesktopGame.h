@@ -42,8 +42,8 @@ struct DesktopConfig {
     bool audio = true;
     /// Report no internet reachability.
     bool offline = false;
-    std::string fontPath;      ///< empty: DejaVu Sans from fonts-dejavu-core
-    std::string boldFontPath;  ///< empty: DejaVu Sans Bold
+    std::string fontPath;      ///< empty: the body face, Lato (fonts-lato)
+    std::string boldFontPath;  ///< empty: the display face, League Spartan Bold (fonts-league-spartan)
     std::string title = "Velmorin";
 };
 

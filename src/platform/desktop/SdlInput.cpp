@@ -156,6 +156,12 @@ bool SdlInput::Handle(const SDL_Event& e, engine::Input& input, const PointerSpa
         case SDL_TEXTINPUT: input.QueueText(e.text.text); return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (SDL_GetRelativeMouseMode()) {  // the cursor is held: motion only looks around
+                const engine::Vec2 d = ToPixels(static_cast<float>(e.motion.xrel), 0.f, space) - ToPixels(0.f, 0.f, space);
+                const engine::Vec2 dy = ToPixels(0.f, static_cast<float>(e.motion.yrel), space) - ToPixels(0.f, 0.f, space);
+                input.QueueMouseLook({d.x, dy.y});
+                return true;
+            }
             input.QueueMouseMove(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), space));
             return true;
         case SDL_MOUSEBUTTONDOWN:

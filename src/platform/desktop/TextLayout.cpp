@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/desktop/gl/GlUtil.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/ui/Text.h"
 
 namespace desktop {
@@ -33,15 +34,25 @@ bool FontLibrary::Init(std::string regularPath, std::string boldPath, std::strin
     }
     regular_ = std::move(regularPath);
     bold_ = std::move(boldPath);
-    TTF_Font* probe = TTF_OpenFont(regular_.c_str(), 16);
-    if (!probe) {
-        if (error) *error = "cannot open the interface font " + regular_ + ": " + TTF_GetError() + " (install fonts-dejavu-core)";
+    auto opens = [](const std::string& path) {
+        TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
+        if (f) TTF_CloseFont(f);
+        return f != nullptr;
+    };
+    auto fallBack = [&](std::string& path, const char* fallback, const char* what) {
+        if (opens(path)) return true;
+        const std::string why = TTF_GetError();
+        if (path == fallback || !opens(fallback)) return false;
+        engine::LogWarning("interface " + std::string(what) + " face " + path + " does not open (" + why +
+                           "); using " + fallback + " (install fonts-lato and fonts-league-spartan)");
+        path = fallback;
+        return true;
+    };
+    if (!fallBack(regular_, kFallbackFontPath, "body")) {
+        if (error) *error = "cannot open the interface font " + regular_ + ": " + TTF_GetError() + " (install fonts-lato)";
         return false;
     }
-    TTF_CloseFont(probe);
-    if (TTF_Font* b = TTF_OpenFont(bold_.c_str(), 16))
-        TTF_CloseFont(b);
-    else
+    if (!fallBack(bold_, kFallbackBoldFontPath, "display"))
         bold_ = regular_;  // bold text is drawn with the regular face rather than not at all
     ready_ = true;
     return true;

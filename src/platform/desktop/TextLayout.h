@@ -15,9 +15,14 @@ struct _TTF_Font;
 
 namespace desktop {
 
-/// Where fonts-dejavu-core installs the interface font.
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// The interface's faces (both under the SIL Open Font License, so they ship with the game): the
+/// body face from fonts-lato and the bold display face (titles, buttons, big numbers) from
+/// fonts-league-spartan.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/lato/Lato-Regular.ttf";
+inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+/// What a machine without those packages falls back to (fonts-dejavu-core).
+inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kFallbackBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 /// Pixel sizes are clamped to this range (the atlas holds glyphs up to the largest).
 inline constexpr int kMinFontPixels = 4;
@@ -31,7 +36,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Starts SDL2_ttf and checks the font files open. False, with `error` set, when they do not.
+    /// Starts SDL2_ttf and checks the font files open; a face that does not open is replaced by the
+    /// fallback face with a log line. False, with `error` set, when no body face opens.
     bool Init(std::string regularPath, std::string boldPath, std::string* error);
     bool ready() const { return ready_; }
     /// The font at this pixel size (clamped), opened on first use.

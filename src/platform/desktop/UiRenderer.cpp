@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Icons.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
@@ -56,17 +57,23 @@ void main() {
 constexpr const char* kUiFS = R"(
 uniform sampler2D uAtlas;
 uniform highp sampler2DArray uTextures;
+uniform highp sampler2DArray uIcons;
 in vec2 vUv;
 in vec2 vLocal;
 in vec2 vSize;
 in vec4 vColor;
-flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text), y corner radius px, z texture layer, w fill amount
+flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text, 3 icon), y corner radius px, z texture layer, w fill amount
 flat in vec4 vP1;   // x radial fill origin (-1 none), y clockwise, z outline width px (0: filled)
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
     vec4 c = vColor;
-    if (vP0.x > 1.5) {
+    if (vP0.x > 2.5) {
+        // An icon's distance field: the edge is at one half, anti-aliased over a screen pixel.
+        float s = texture(uIcons, vec3(vUv, vP0.z)).r;
+        float w = max(fwidth(s) * 0.75, 0.002);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+    } else if (vP0.x > 1.5) {
         c.a *= texture(uAtlas, vUv).r;
     } else {
         if (vP0.x > 0.5) c *= texture(uTextures, vec3(vUv, vP0.z));
@@ -94,6 +101,9 @@ void main() {
 }
 )";
 
+/// Side of an icon's distance field in texels.
+constexpr int kIconField = 96;
+
 struct UiVertex {
     float x, y, u, v, lx, ly, w, h;
     uint32_t rgba;
@@ -115,6 +125,9 @@ struct ClipRect {
 struct Batch {
     size_t first = 0, count = 0;
     ClipRect clip;
+    /// Every quad of the batch covers its pixels fully (opaque, square-cornered, untextured): drawn
+    /// without blending, which software rasterizers do much faster.
+    bool opaque = false;
 };
 
 struct CachedText {
@@ -135,6 +148,7 @@ struct CachedText {
 struct SpriteLook {
     float radius = 0;  // canvas units; < 0 fully round
     int layer = -1;
+    int icon = -1;
     bool known = true;
 };
 
@@ -153,6 +167,8 @@ SpriteLook LookOf(const std::string& sprite) {
             s.known = false;
     } else if (sprite == "pill" || sprite == "circle") {
         s.radius = -1;
+    } else if (const int icon = ui::IconOfSprite(sprite); icon >= 0) {
+        s.icon = icon;
     } else if (engine::IsProceduralTexture(sprite)) {
         s.layer = ProceduralTextureLayer(sprite);
     } else {
@@ -167,8 +183,8 @@ struct UiRenderer::Impl {
     FontLibrary fonts;
     GlyphAtlas atlas{fonts};
     GLuint program = 0, vao = 0, vbo = 0;
-    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1;
-    GLuint textures = 0;
+    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1, iconsLoc = -1;
+    GLuint textures = 0, icons = 0;
     size_t capacity = 0;
     int width = 1, height = 1;
     std::vector<UiVertex> verts;
@@ -183,11 +199,34 @@ struct UiRenderer::Impl {
     TextResult scratchText;
     int64_t frame = 0;
 
+    // A pressed control and what it holds shrink a little about its centre; a turned object (the
+    // steering wheel) is drawn turned about its centre. Both apply to every quad while set.
+    struct Squeeze {
+        engine::Vec2 centre{0.f};
+        float k = 1;
+    };
+    std::vector<Squeeze> squeezes;
+    std::unordered_map<const ui::Selectable*, float> pressAmount;
+    engine::Vec2 turnCentre{0.f};
+    float turnCos = 1, turnSin = 0;
+    bool turning = false;
+
+    engine::Vec2 Place(float x, float y) const {
+        engine::Vec2 p(x, y);
+        if (turning) {
+            const engine::Vec2 d = p - turnCentre;
+            p = turnCentre + engine::Vec2(turnCos * d.x - turnSin * d.y, turnSin * d.x + turnCos * d.y);
+        }
+        for (auto it = squeezes.rbegin(); it != squeezes.rend(); ++it) p = it->centre + (p - it->centre) * it->k;
+        return p;
+    }
+
     ~Impl() {
         if (program) glDeleteProgram(program);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (textures) glDeleteTextures(1, &textures);
+        if (icons) glDeleteTextures(1, &icons);
     }
 
     ClipRect CurrentClip() const {
@@ -200,15 +239,23 @@ struct UiRenderer::Impl {
               float lx0 = 0, float ly0 = 0, float lx1 = 1, float ly1 = 1, float fullW = -1, float fullH = -1) {
         if (x1 <= x0 || y1 <= y0) return;
         const ClipRect clip = CurrentClip();
-        if (batches.empty() || !(batches.back().clip == clip)) batches.push_back({verts.size(), 0, clip});
+        const bool opaque = mode < 0.5f && radius <= 0 && c.a >= 0.999f && radial < -0.5f && outline <= 0 && !turning;
+        if (batches.empty() || !(batches.back().clip == clip) || batches.back().opaque != opaque)
+            batches.push_back({verts.size(), 0, clip, opaque});
         const float w = fullW > 0 ? fullW : x1 - x0, h = fullH > 0 ? fullH : y1 - y0;
         const uint32_t rgba = Pack(c);
-        const UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
+        UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
                          {radial, clockwise ? 1.f : 0.f, outline, 0}};
         UiVertex b = a, cc = a, d = a;
         b.x = x1, b.u = u1, b.lx = lx1;
         cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v1, cc.lx = lx1, cc.ly = ly1;
         d.y = y1, d.v = v1, d.ly = ly1;
+        UiVertex* corners[] = {&a, &b, &cc, &d};
+        if (turning || !squeezes.empty())
+            for (UiVertex* v : corners) {
+                const engine::Vec2 p = Place(v->x, v->y);
+                v->x = p.x, v->y = p.y;
+            }
         verts.insert(verts.end(), {a, b, cc, a, cc, d});
         batches.back().count += 6;
     }
@@ -237,6 +284,9 @@ struct UiRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
         glUniform1i(texturesLoc, 1);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, icons);
+        glUniform1i(iconsLoc, 2);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -245,8 +295,13 @@ struct UiRenderer::Impl {
         // Premultiplied-free alpha over the picture; destination alpha kept for screenshots.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
+        bool blending = true;
         for (const Batch& b : batches) {
             if (b.count == 0 || b.clip.w <= 0 || b.clip.h <= 0) continue;
+            if (b.opaque == blending) {
+                blending = !b.opaque;
+                if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            }
             glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
@@ -279,6 +334,7 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     r.screenLoc = glGetUniformLocation(r.program, "uScreen");
     r.atlasLoc = glGetUniformLocation(r.program, "uAtlas");
     r.texturesLoc = glGetUniformLocation(r.program, "uTextures");
+    r.iconsLoc = glGetUniformLocation(r.program, "uIcons");
 
     glGenVertexArrays(1, &r.vao);
     glBindVertexArray(r.vao);
@@ -306,6 +362,25 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     UploadProceduralTextureArray(size);  // with its mip levels, built on the texture workers
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    // The icons' distance fields, one layer each; sampled linearly, never mipmapped (the field
+    // itself keeps small icons smooth).
+    const auto& iconNames = ui::IconNames();
+    glGenTextures(1, &r.icons);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, r.icons);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kIconField, kIconField, static_cast<GLsizei>(iconNames.size()), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (size_t i = 0; i < iconNames.size(); ++i) {
+        const auto field = ui::IconField(static_cast<int>(i), kIconField);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kIconField, kIconField, 1, GL_RED,
+                        GL_UNSIGNED_BYTE, field.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const std::string glError = gl::TakeError();
     if (!glError.empty()) {
         if (error) *error = "setting up the interface pipeline: " + glError;
@@ -324,10 +399,16 @@ void UiRenderer::Begin(int width, int height) {
     r.batches.clear();
     r.clipStack.clear();
     r.clipping = false;
+    r.squeezes.clear();
+    r.turning = false;
 }
 
 void UiRenderer::Shape(const UiShape& s) {
     Impl& r = *impl_;
+    if (s.icon >= 0) {
+        r.Quad(s.x0, s.y0, s.x1, s.y1, 0, 1, 1, 0, s.color, 3.f, 0, static_cast<float>(s.icon), 1, -1, true, 0);
+        return;
+    }
     const float w = s.x1 - s.x0, h = s.y1 - s.y0;
     const float radius = s.radius < 0 ? 0.5f * std::min(w, h) : std::min(s.radius, 0.5f * std::min(w, h));
     const float mode = s.textureLayer >= 0 ? 1.f : 0.f;
@@ -373,6 +454,7 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     r.atlas.BeginFrame();
     auto* es = engine.FindSystem<ui::EventSystem>();
     if (!es || es->canvases().empty()) return;
+    es->SettleModals();  // a panel shown during this frame's update covers the one under it now
     es->LayoutAll();
     Begin(width, height);
 
@@ -401,6 +483,14 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             engine::LogWarning("interface sprite \"" + img.sprite + "\" (on '" + img.gameObject().name +
                                "') is not one the desktop draws; shown as a plain box");
         float x0 = rect.min.x, y0 = rect.min.y, x1 = rect.max.x, y1 = rect.max.y;
+        if (look.icon >= 0) {  // icons are square, centred in their rectangle
+            const float side = std::min(x1 - x0, y1 - y0), cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+            ++stats_.images;
+            // Field rows run top to bottom, screen y runs up.
+            r.Quad(cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2, 0, 1, 1, 0, c, 3.f, 0,
+                   static_cast<float>(look.icon), 1, -1, true, 0);
+            return;
+        }
         if (img.preserveAspect && look.layer >= 0) {  // square textures keep their shape
             const float side = std::min(x1 - x0, y1 - y0), cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
             x0 = cx - side / 2, x1 = cx + side / 2, y0 = cy - side / 2, y1 = cy + side / 2;
@@ -481,7 +571,25 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
         float scale;
         void Visit(engine::GameObject& o) {
             if (!o.activeInHierarchy()) return;
+            // A faded-out layer (a panel waiting under another, a hidden group) draws nothing.
+            if (o.GetComponent<ui::CanvasGroup>() && ui::CanvasGroup::Alpha(o) <= 0.001f) return;
             bool pushedClip = false;
+            const bool squeezed = Squeeze(o);
+            // A widget's own scale (a panel popping in, a pulsing card) about its centre; a canvas's
+            // scale is its pixels per unit, already in the layout.
+            const engine::Vec3& ls = o.transform().localScale;
+            const bool scaled = std::abs(ls.x - 1.f) > 1e-3f && !o.GetComponent<ui::Canvas>();
+            if (scaled) r.squeezes.push_back({ui::RectOf(o).ScreenRectNoLayout().center(), std::max(ls.x, 0.f)});
+            const bool wasTurning = r.turning;
+            const float oldCos = r.turnCos, oldSin = r.turnSin;
+            const engine::Vec2 oldCentre = r.turnCentre;
+            if (const engine::Quat& q = o.transform().localRotation; std::abs(q.z) > 1e-4f) {
+                // A turn about the screen's axis (the wheel), drawn about the object's centre.
+                const float angle = 2.f * std::atan2(q.z, q.w);
+                r.turnCentre = ui::RectOf(o).ScreenRectNoLayout().center();
+                r.turnCos = std::cos(angle), r.turnSin = std::sin(angle);
+                r.turning = true;
+            }
             for (const auto& comp : o.components()) {
                 if (!comp->Alive() || !comp->enabled()) continue;
                 if (auto* img = dynamic_cast<const ui::Image*>(comp.get())) {
@@ -508,6 +616,28 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
                 r.clipStack.pop_back();
                 r.clipping = !r.clipStack.empty();
             }
+            if (scaled) r.squeezes.pop_back();
+            if (squeezed) r.squeezes.pop_back();
+            r.turning = wasTurning, r.turnCos = oldCos, r.turnSin = oldSin, r.turnCentre = oldCentre;
+        }
+        /// A control under a finger eases down to 92 % of its size over a few frames and back.
+        bool Squeeze(engine::GameObject& o) {
+            const auto* sel = o.GetComponent<ui::Selectable>();
+            if (!sel) return false;
+            const bool down = sel->isPressed() && sel->IsInteractable();
+            auto it = r.pressAmount.find(sel);
+            if (it == r.pressAmount.end()) {
+                if (!down) return false;
+                it = r.pressAmount.emplace(sel, 0.f).first;
+            }
+            float& amount = it->second;
+            amount = down ? std::min(1.f, amount + 0.5f) : std::max(0.f, amount - 0.34f);
+            if (amount <= 0.f) {
+                r.pressAmount.erase(it);
+                return false;
+            }
+            r.squeezes.push_back({ui::RectOf(o).ScreenRectNoLayout().center(), 1.f - 0.08f * amount});
+            return true;
         }
     };
     // The control selected by keyboard or gamepad gets a ring, drawn over its own canvas.

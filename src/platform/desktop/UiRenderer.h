@@ -12,6 +12,8 @@
 //   "rounded"       corners rounded by 16 canvas units ("rounded:N" for N units)
 //   "pill"          fully rounded ends (half the short side)
 //   "circle"        a disc (an ellipse in a non-square rectangle)
+//   "icon:<name>"   one of the interface's icons (engine::ui::IconNames()), square and centred,
+//                   from a distance field so it is sharp at any size
 //   a procedural texture name ("checker", "grass", ...)  the texture, tinted by the colour
 #include <cstdint>
 #include <memory>
@@ -47,6 +49,8 @@ struct UiShape {
     float fillAmount = 1;
     /// Only a band this many pixels wide along the edge (a ring); 0 fills the shape.
     float outline = 0;
+    /// An icon (engine::ui::IconNames() index) drawn in the colour over the whole rectangle; -1 for none.
+    int icon = -1;
 };
 
 struct UiStats {

@@ -5,10 +5,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/shooter/FpsCharacter.h"
+#include "platform/shooter/Hooks.h"
 #include "platform/shooter/Weapon.h"
 
 namespace shooter {
@@ -48,6 +50,8 @@ void TouchStick::Release() {
 // ---- controls
 
 namespace {
+/// The input map's mouse axes: axis units per pixel moved.
+constexpr float kMouseAxisPerPixel = 0.1f;
 bool Pressed(const engine::Ref<engine::ui::Selectable>& s) {
     const engine::ui::Selectable* b = s.Get();
     return b && b->isActiveAndEnabled() && b->isPressed();
@@ -58,23 +62,73 @@ void FpsControls::Awake() {
     if (!character) character = GetComponent<FpsCharacter>();
 }
 
+void FpsControls::OnEnable() { captured_ = captureMouse; }
+
 void FpsControls::OnDisable() {
     if (FpsCharacter* c = character.Get()) {
         c->moveInput = Vec2(0.f);
         c->runInput = false;
     }
+    if (holdingCursor_) engine::Input::Get().SetCursorLocked(false);
+    holdingCursor_ = captured_ = false;
+    aimToggled_ = false;
+    UpdateAim(false);
+}
+
+bool FpsControls::UpdateCapture(engine::Input& in) {
+    const bool paused = engine::GameTime().timeScale() <= 0.f || ShooterHooks::Paused();
+    bool taken = false;
+    if (captureMouse && !in.mouseDrivenByTouch()) {
+        const engine::ui::EventSystem* es = engine::ui::EventSystem::Find();
+        if (in.GetKeyDown(engine::Key::Escape))
+            captured_ = false;
+        else if (!captured_ && !paused && in.GetMouseButtonDown(0) && !(es && es->IsPointerOverUI()))
+            captured_ = taken = true;
+    }
+    // A paused game (a panel over it) always has its cursor.
+    const bool hold = captured_ && !paused;
+    if (hold != holdingCursor_) {
+        in.SetCursorLocked(hold);
+        holdingCursor_ = hold;
+    }
+    return taken;
+}
+
+void FpsControls::UpdateAim(bool mouseAim) {
+    const bool aimDown = Pressed(aimButton);
+    if (aimDown && !aimWasDown_) aimToggled_ = !aimToggled_;
+    aimWasDown_ = aimDown;
+    aiming_ = aimToggled_ || mouseAim;
+    FpsCharacter* c = character.Get();
+    engine::GameObject* rig = c ? c->cameraRig.Get() : nullptr;
+    auto* cam = rig ? rig->GetComponent<engine::Camera>() : nullptr;
+    if (!cam) return;
+    if (baseFieldOfView_ < 0) baseFieldOfView_ = cam->fieldOfView;
+    const float target = aiming_ ? aimFieldOfView : baseFieldOfView_;
+    // Eased over about a tenth of a second, on real time (aiming works in slow motion too).
+    const float k = std::min(1.f, engine::GameTime().unscaledDeltaTime() * 14.f);
+    cam->fieldOfView += (target - cam->fieldOfView) * k;
+    if (std::abs(cam->fieldOfView - target) < 0.05f) cam->fieldOfView = target;
 }
 
 void FpsControls::Update() {
     FpsCharacter* c = character.Get();
-    if (!c || c->isDead()) return;
+    engine::Input& in = engine::Input::Get();
+    const bool justTaken = UpdateCapture(in);
+    if (!c || c->isDead()) {
+        UpdateAim(false);
+        return;
+    }
     if (ShooterHooks::Paused()) {
         c->moveInput = Vec2(0.f);
         c->runInput = false;
+        UpdateAim(false);
         return;
     }
-    const engine::Input& in = engine::Input::Get();
     Weapon* gun = weapon ? weapon.Get() : c->weapon.Get();
+    const bool mouse = !in.mouseDrivenByTouch();
+    UpdateAim(mouse && holdingCursor_ && in.GetMouseButton(1));
+    const float lookShare = aiming_ ? aimLookShare : 1.f;
 
     Vec2 move(in.GetAxisRaw("Horizontal"), in.GetAxisRaw("Vertical"));
     if (const TouchStick* s = moveStick.Get(); s && s->held()) move += s->value();
@@ -84,7 +138,13 @@ void FpsControls::Update() {
 
     float yaw = 0, pitch = 0;
     // The mouse looks only as a mouse (a finger on the screen goes to the look pad instead).
-    if (!in.mouseDrivenByTouch() && (alwaysMouseLook || in.GetMouseButton(1))) {
+    if (mouse && holdingCursor_) {
+        // Held, only the motion the held cursor reports turns the view (a pointer jumping to a
+        // button somewhere is no look), on the "Mouse X" / "Mouse Y" scale.
+        const Vec2 d = in.mouseLookDelta() * kMouseAxisPerPixel;
+        yaw += d.x * mouseSensitivity;
+        pitch -= d.y * mouseSensitivity * (invertY ? -1.f : 1.f);
+    } else if (mouse && (alwaysMouseLook || in.GetMouseButton(1))) {
         yaw += in.GetAxis("Mouse X") * mouseSensitivity;
         pitch -= in.GetAxis("Mouse Y") * mouseSensitivity * (invertY ? -1.f : 1.f);
     }
@@ -93,7 +153,7 @@ void FpsControls::Update() {
         yaw += d.x * touchSensitivity;
         pitch -= d.y * touchSensitivity * (invertY ? -1.f : 1.f);
     }
-    if (yaw != 0 || pitch != 0) c->Look(yaw, pitch);
+    if (yaw != 0 || pitch != 0) c->Look(yaw * lookShare, pitch * lookShare);
 
     const bool jumpDown = Pressed(jumpButton);
     if (in.GetKeyDown(engine::Key::Space) || (jumpDown && !jumpWasDown_)) c->Jump();
@@ -104,8 +164,9 @@ void FpsControls::Update() {
         if (in.GetKeyDown(engine::Key::R) || (reloadDown && !reloadWasDown_)) gun->Reload();
         reloadWasDown_ = reloadDown;
         const engine::ui::EventSystem* es = engine::ui::EventSystem::Find();
-        const bool mouseFire = !in.mouseDrivenByTouch() && in.GetMouseButton(0) && !(es && es->IsPointerOverUI());
-        if (mouseFire || Pressed(fireButton) || in.GetKey(engine::Key::LeftCtrl)) gun->Fire();
+        // With the cursor held the mouse is the gun; free, it fires only off the interface.
+        const bool mouseFire = mouse && in.GetMouseButton(0) && (holdingCursor_ || !(es && es->IsPointerOverUI()));
+        if ((mouseFire && !justTaken) || Pressed(fireButton) || in.GetKey(engine::Key::LeftCtrl)) gun->Fire();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The player's hands on foot. Desktop: W A S D or the arrows walk, Shift runs, Space jumps, the
-// mouse looks while its right button is held, the left button fires, R reloads. Phone: a move
-// stick, a look pad (drag to turn), and fire (held), jump and reload buttons. Put it on the
-// character (or its HUD) and give it the character; switching it off takes the controls away.
+// The player's hands on foot. Desktop: W A S D or the arrows walk, Shift runs, Space jumps, R
+// reloads. The cursor is held while on foot, so the mouse looks without a button, the left button
+// fires and the right one aims; Escape frees the cursor (the mouse then looks while its right
+// button is held) and a click on the game takes it back. Phone: a move stick, a look pad (drag to
+// turn), and fire (held), aim (tap on, tap off), jump and reload buttons. Put it on the character
+// (or its HUD) and give it the character; switching it off takes the controls away.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handles.h"
 #include "platform/engine/Math.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class Input;
 namespace ui {
 class Selectable;
 }
@@ -66,7 +69,7 @@ public:
     engine::Ref<FpsCharacter> character;
     /// The gun; the character's when unset.
     engine::Ref<Weapon> weapon;
-    engine::Ref<engine::ui::Selectable> fireButton, jumpButton, reloadButton;
+    engine::Ref<engine::ui::Selectable> fireButton, jumpButton, reloadButton, aimButton;
     engine::Ref<TouchStick> moveStick;
     engine::Ref<LookPad> lookPad;
     /// Degrees per unit of the "Mouse X" / "Mouse Y" axes.
@@ -76,13 +79,28 @@ public:
     /// Look with the mouse without holding its right button.
     bool alwaysMouseLook = false;
     bool invertY = false;
+    /// Hold the cursor while on foot (desktop).
+    bool captureMouse = true;
+    /// Camera field of view while aiming, degrees, and the share of look speed kept.
+    float aimFieldOfView = 38.f;
+    float aimLookShare = 0.5f;
+
+    bool aiming() const { return aiming_; }
+    bool mouseCaptured() const { return captured_; }
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
-    bool jumpWasDown_ = false, reloadWasDown_ = false;
+    /// True on the frame a click takes the cursor (that click does not fire).
+    bool UpdateCapture(engine::Input& in);
+    void UpdateAim(bool mouseAim);
+    bool jumpWasDown_ = false, reloadWasDown_ = false, aimWasDown_ = false;
+    bool captured_ = false, holdingCursor_ = false;
+    bool aimToggled_ = false, aiming_ = false;
+    float baseFieldOfView_ = -1;
 };
 
 }  // namespace shooter

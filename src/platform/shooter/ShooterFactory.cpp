@@ -235,11 +235,20 @@ engine::GameObject& CreateEnemyDummy(engine::Engine& e, engine::GameObject* pare
 engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& character, const std::string& name) {
     engine::Engine::BuildScope scope(e);
     engine::GameObject& root = e.CreateObject(name);
-    root.AddComponent<engine::ui::Canvas>().sortingOrder = 4;
+    auto& canvas = root.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = 4;
+    canvas.scaleMode = engine::ui::ScaleMode::Fit;  // on screen whole at any window shape
     engine::ui::RectOf(root);
-    const engine::Color pad{0.1f, 0.1f, 0.12f, 0.45f};
-    const engine::Color fire{0.85f, 0.2f, 0.15f, 0.6f};
+    using engine::ui::PadLook;
+    using engine::ui::PadWidget;
+    auto button = [](engine::GameObject& o) -> engine::ui::Button& {
+        auto& b = o.AddComponent<engine::ui::Button>();
+        b.colors.pressed = engine::ui::kPadPressedTint;
+        b.navigable = false;  // held with a finger, never a stop for keyboard navigation
+        return b;
+    };
 
+    // Dragging anywhere on the right half turns the view; the buttons sit on top of it.
     engine::GameObject& look = e.CreateObject("Look", &root);
     auto& lookRect = engine::ui::RectOf(look);
     lookRect.SetAnchors(Vec2(0.5f, 0), Vec2(1, 1));
@@ -247,19 +256,33 @@ engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& char
     look.AddComponent<engine::ui::Image>().color = engine::Color::Clear();
     auto& lookPad = look.AddComponent<LookPad>();
 
-    engine::GameObject& stick = ImageWidget(e, "Move", root, Vec2(0, 0), Vec2(190, 170), Vec2(260, 260), pad);
-    engine::GameObject& knob = ImageWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), pad);
+    // The walk stick under the left thumb; fire under the right with aim, reload and jump about it.
+    engine::GameObject& stick =
+        PadWidget(e, "Move", root, Vec2(0, 0), Vec2(180, 170), Vec2(260, 260), {{0.12f, 0.13f, 0.17f, 0.45f}, "circle"});
+    engine::GameObject& knob = PadWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(110, 110),
+                                         {{0.92f, 0.94f, 0.96f, 0.85f}, "circle", "arrow_up", {0.2f, 0.22f, 0.28f, 0.8f}, 0.45f});
     knob.GetComponent<engine::ui::Image>()->raycastTarget = false;
     auto& moveStick = stick.AddComponent<TouchStick>();
     moveStick.knob = &knob;
 
-    auto& fireButton = ImageWidget(e, "Fire", root, Vec2(1, 0), Vec2(-130, 150), Vec2(170, 170), fire).AddComponent<engine::ui::Button>();
-    auto& jumpButton = ImageWidget(e, "Jump", root, Vec2(1, 0), Vec2(-320, 90), Vec2(120, 120), pad).AddComponent<engine::ui::Button>();
-    auto& reloadButton = ImageWidget(e, "Reload", root, Vec2(1, 0), Vec2(-130, 340), Vec2(120, 100), pad).AddComponent<engine::ui::Button>();
-    engine::GameObject& cross = ImageWidget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(12, 12), engine::Color::White());
+    const PadLook dark{{0.12f, 0.13f, 0.17f, 0.5f}, "circle", "", {1.f, 1.f, 1.f, 0.92f}, 0.56f};
+    PadLook fireLook{{0.85f, 0.2f, 0.15f, 0.65f}, "circle", "fire", {1.f, 1.f, 1.f, 0.95f}, 0.55f};
+    auto& fireButton = button(PadWidget(e, "Fire", root, Vec2(1, 0), Vec2(-130, 150), Vec2(180, 180), fireLook));
+    PadLook aimLook = dark;
+    aimLook.icon = "aim";
+    auto& aimButton = button(PadWidget(e, "Aim", root, Vec2(1, 0), Vec2(-310, 265), Vec2(116, 116), aimLook));
+    PadLook reloadLook = dark;
+    reloadLook.icon = "reload";
+    auto& reloadButton = button(PadWidget(e, "Reload", root, Vec2(1, 0), Vec2(-130, 310), Vec2(100, 100), reloadLook));
+    PadLook jumpLook = dark;
+    jumpLook.icon = "jump";
+    auto& jumpButton = button(PadWidget(e, "Jump", root, Vec2(1, 0), Vec2(-320, 95), Vec2(120, 120), jumpLook));
+    engine::GameObject& cross = ImageWidget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(40, 40), {1.f, 1.f, 1.f, 0.85f});
+    cross.GetComponent<engine::ui::Image>()->sprite = "icon:aim";
     cross.GetComponent<engine::ui::Image>()->raycastTarget = false;
 
     // Health and rounds at the bottom, between the stick and the fire button.
+    const engine::Color pad{0.1f, 0.1f, 0.12f, 0.45f};
     auto& hud = root.AddComponent<ShooterHud>();
     hud.character = character.GetComponent<FpsCharacter>();
     engine::GameObject& bar = ImageWidget(e, "Health", root, Vec2(0.5f, 0), Vec2(0, 60), Vec2(440, 38), pad);
@@ -300,6 +323,7 @@ engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& char
         c->fireButton = &fireButton;
         c->jumpButton = &jumpButton;
         c->reloadButton = &reloadButton;
+        c->aimButton = &aimButton;
     }
     return root;
 }

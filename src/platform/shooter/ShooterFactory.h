@@ -26,9 +26,9 @@ engine::GameObject& CreateEnemy(engine::Engine& e, engine::Vec3 position, float 
 /// an enemy replaces in the same place.
 engine::GameObject& CreateEnemyDummy(engine::Engine& e, engine::GameObject* parent, engine::Vec3 position,
                                      float yawDegrees, const std::string& name, const FigureLook* look = nullptr);
-/// The touch HUD for `character`: a canvas with "Move" (stick), "Look" (pad), "Fire", "Jump",
-/// "Reload" and a crosshair, wired to the character's FpsControls, and "Health" (bar), "Ammo",
-/// "HitMarker" and "DamageFlash", kept up by a ShooterHud.
+/// The touch HUD for `character`: a canvas with "Move" (stick), "Look" (pad), "Fire", "Aim",
+/// "Jump", "Reload" (each with its icon) and a crosshair, wired to the character's FpsControls, and
+/// "Health" (bar), "Ammo", "HitMarker" and "DamageFlash", kept up by a ShooterHud.
 engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& character, const std::string& name = "RFPScanvas");
 
 }  // namespace shooter

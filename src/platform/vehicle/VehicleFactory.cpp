@@ -132,35 +132,64 @@ engine::GameObject& Group(engine::Engine& e, const char* name, engine::GameObjec
 engine::GameObject& CreateDrivingControls(engine::Engine& e, const std::string& name) {
     engine::Engine::BuildScope scope(e);
     engine::GameObject& root = e.CreateObject(name);
-    root.AddComponent<engine::ui::Canvas>().sortingOrder = 5;
+    auto& canvas = root.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = 5;
+    canvas.scaleMode = engine::ui::ScaleMode::Fit;  // on screen whole at any window shape
     engine::ui::RectOf(root);
-    const engine::Color pedal{0.15f, 0.15f, 0.18f, 0.55f};
-    const engine::Color accent{0.9f, 0.35f, 0.2f, 0.6f};
+    using engine::ui::PadLook;
+    using engine::ui::PadWidget;
+    auto button = [&](engine::GameObject& o) -> engine::ui::Button* {
+        auto& b = o.AddComponent<engine::ui::Button>();
+        b.colors.pressed = engine::ui::kPadPressedTint;
+        b.navigable = false;  // held with a finger, never a stop for keyboard navigation
+        return &b;
+    };
 
+    // The genre's layout: pedals under the right thumb (gas outermost), the handbrake just above
+    // the gas, steering under the left thumb. Sizes are the 1280x720 reference's.
     auto& input = root.AddComponent<VehicleInput>();
     const Vec2 right(1, 0), left(0, 0);
-    input.gasButton = &ImageWidget(e, "Gas", root, right, Vec2(-110, 130), Vec2(150, 190), pedal).AddComponent<engine::ui::Button>();
-    input.brakeButton = &ImageWidget(e, "Brake", root, right, Vec2(-280, 105), Vec2(150, 140), pedal).AddComponent<engine::ui::Button>();
-    input.handbrakeButton =
-        &ImageWidget(e, "Handbrake", root, right, Vec2(-110, 320), Vec2(130, 110), accent).AddComponent<engine::ui::Button>();
+    const PadLook pedal{{0.12f, 0.13f, 0.17f, 0.5f}, "rounded:30", "gas", {0.92f, 0.94f, 0.96f, 0.95f}, 0.88f};
+    input.gasButton = button(PadWidget(e, "Gas", root, right, Vec2(-100, 140), Vec2(150, 210), pedal));
+    PadLook brake = pedal;
+    brake.icon = "brake";
+    brake.iconShare = 0.95f;
+    input.brakeButton = button(PadWidget(e, "Brake", root, right, Vec2(-275, 110), Vec2(170, 150), brake));
+    const PadLook hand{{0.75f, 0.2f, 0.16f, 0.6f}, "circle", "handbrake", {1.f, 1.f, 1.f, 0.95f}, 0.7f};
+    input.handbrakeButton = button(PadWidget(e, "Handbrake", root, right, Vec2(-100, 305), Vec2(110, 110), hand));
 
     engine::GameObject& buttons = Group(e, "Buttons", root);
     input.buttonsGroup = &buttons;
-    input.leftButton = &ImageWidget(e, "Left", buttons, left, Vec2(110, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
-    input.rightButton = &ImageWidget(e, "Right", buttons, left, Vec2(300, 110), Vec2(160, 160), pedal).AddComponent<engine::ui::Button>();
+    PadLook arrow{{0.12f, 0.13f, 0.17f, 0.5f}, "circle", "arrow_left", {1.f, 1.f, 1.f, 0.92f}, 0.55f};
+    input.leftButton = button(PadWidget(e, "Left", buttons, left, Vec2(110, 115), Vec2(170, 170), arrow));
+    arrow.icon = "arrow_right";
+    input.rightButton = button(PadWidget(e, "Right", buttons, left, Vec2(300, 115), Vec2(170, 170), arrow));
 
     engine::GameObject& wheelGroup = Group(e, "SteeringWheel", root);
     input.steeringWheelGroup = &wheelGroup;
-    input.steeringWheel = &ImageWidget(e, "Wheel", wheelGroup, left, Vec2(200, 180), Vec2(300, 300), pedal).AddComponent<SteeringWheelControl>();
+    // The wheel is its own picture: the whole square catches the finger and turns as it turns.
+    engine::GameObject& wheel = ImageWidget(e, "Wheel", wheelGroup, left, Vec2(190, 180), Vec2(290, 290),
+                                            {0.95f, 0.96f, 0.98f, 0.85f});
+    wheel.GetComponent<engine::ui::Image>()->sprite = "icon:wheel";
+    input.steeringWheel = &wheel.AddComponent<SteeringWheelControl>();
 
     engine::GameObject& stickGroup = Group(e, "Joystick", root);
     input.joystickGroup = &stickGroup;
-    engine::GameObject& stick = ImageWidget(e, "Stick", stickGroup, left, Vec2(190, 170), Vec2(260, 260), pedal);
-    engine::GameObject& knob = ImageWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(100, 100), accent);
+    engine::GameObject& stick =
+        PadWidget(e, "Stick", stickGroup, left, Vec2(180, 170), Vec2(260, 260), {{0.12f, 0.13f, 0.17f, 0.45f}, "circle"});
+    engine::GameObject& knob = PadWidget(e, "Knob", stick, Vec2(0.5f), Vec2(0), Vec2(110, 110),
+                                         {{0.92f, 0.94f, 0.96f, 0.85f}, "circle", "joystick", {0.2f, 0.22f, 0.28f, 0.9f}, 0.6f});
     knob.GetComponent<engine::ui::Image>()->raycastTarget = false;
     auto& joy = stick.AddComponent<JoystickControl>();
     joy.knob = &knob;
     input.joystick = &joy;
+
+    // Tilt steering has nothing to touch on the left; a sign says the phone itself steers.
+    engine::GameObject& tiltGroup = Group(e, "Tilt", root);
+    input.tiltGroup = &tiltGroup;
+    engine::GameObject& tilt = PadWidget(e, "TiltSign", tiltGroup, left, Vec2(130, 130), Vec2(150, 150),
+                                         {{0.12f, 0.13f, 0.17f, 0.4f}, "circle", "tilt", {1.f, 1.f, 1.f, 0.8f}, 0.7f});
+    tilt.GetComponent<engine::ui::Image>()->raycastTarget = false;
 
     VehicleSceneManager::Get().activePlayerCanvas = &root;
     return root;

@@ -43,7 +43,8 @@ engine::GameObject& CreateVehicle(engine::Engine& e, const CarSpec& params, engi
 
 /// The on-screen driving controls: an overlay canvas named `name` with the VehicleInput and its
 /// widgets "Gas", "Brake", "Handbrake", "Buttons/Left", "Buttons/Right", "SteeringWheel/Wheel" and
-/// "Joystick/Stick" (with its "Knob"). Registered with the scene's vehicle manager.
+/// "Joystick/Stick" (with its "Knob"), and the tilt sign "Tilt/TiltSign", each with its icon.
+/// Registered with the scene's vehicle manager.
 engine::GameObject& CreateDrivingControls(engine::Engine& e, const std::string& name = "CarController");
 
 }  // namespace vehicle

@@ -45,6 +45,7 @@ void VehicleInput::ShowControlType() {
     Show(buttonsGroup, type == MobileControlType::TouchScreen);
     Show(steeringWheelGroup, type == MobileControlType::SteeringWheel);
     Show(joystickGroup, type == MobileControlType::Joystick);
+    Show(tiltGroup, type == MobileControlType::Gyro);
 }
 
 void VehicleInput::Read() {
@@ -63,7 +64,7 @@ void VehicleInput::Read() {
         using engine::GamepadAxis;
         gas = std::max(gas, in.GetGamepadAxis(GamepadAxis::RightTrigger));
         stop = std::max(stop, in.GetGamepadAxis(GamepadAxis::LeftTrigger));
-        if (in.GetGamepadButton(engine::GamepadButton::A) || in.GetGamepadButton(engine::GamepadButton::B)) hand = 1;
+        if (in.GetGamepadButton(engine::GamepadButton::A) || in.GetGamepadButton(engine::GamepadButton::X)) hand = 1;
         const float stick = in.GetGamepadAxis(GamepadAxis::LeftX);
         if (std::abs(stick) > 0.15f) steer += stick;
     }

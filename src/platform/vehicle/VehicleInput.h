@@ -5,7 +5,8 @@
 // the object takes control away and lets go of every pedal.
 //
 // Keys: W / Up gas, S / Down brake and reverse, A D / Left Right steer, Space handbrake.
-// Controller: right trigger gas, left trigger brake, left stick steers, A or B handbrake.
+// Controller: right trigger gas, left trigger brake, left stick steers, A or X handbrake (B is
+// the way back: it pauses).
 #include "platform/engine/Component.h"
 #include "platform/engine/Handles.h"
 #include "platform/vehicle/DrivingBehavior.h"
@@ -29,8 +30,8 @@ public:
     engine::Ref<engine::ui::Selectable> gasButton, brakeButton, leftButton, rightButton, handbrakeButton;
     engine::Ref<SteeringWheelControl> steeringWheel;
     engine::Ref<JoystickControl> joystick;
-    /// Shown only for their control type: the left/right buttons, the wheel, the stick.
-    engine::Ref<engine::GameObject> buttonsGroup, steeringWheelGroup, joystickGroup;
+    /// Shown only for their control type: the left/right buttons, the wheel, the stick, the tilt sign.
+    engine::Ref<engine::GameObject> buttonsGroup, steeringWheelGroup, joystickGroup, tiltGroup;
     /// Tilt steering: device acceleration (in g) along its x for full lock.
     float tiltFullLock = 0.45f;
     /// Seconds the touch buttons take to reach full steering.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "ImageChecks.h"
+#include "WindowFixture.h"
 #include "XDisplay.h"
 #include "harness/Harness.h"
 #include "scenes/GameScenes.h"
@@ -35,47 +36,7 @@ using desktoptest::LumaVariance;
 using desktoptest::PixelAt;
 namespace ui = engine::ui;
 
-struct WindowTest : ::testing::Test {
-    void SetUp() override {
-        REQUIRE_X_DISPLAY();
-        game = std::make_unique<desktop::DesktopGame>(h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        ASSERT_TRUE(game->Start(cfg, &error)) << error;
-        game->SetCaptureFrames(true);
-    }
-    void TearDown() override { game.reset(); }  // before the engine goes
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->RunFrame(1.0 / 60.0);
-    }
-    /// Window coordinates (y down) of a screen pixel position (y up).
-    SDL_Point WindowPoint(engine::Vec2 p) const {
-        auto& w = game->window();
-        return {static_cast<int>(p.x / w.pixelScaleX()), static_cast<int>(w.height() - p.y / w.pixelScaleY())};
-    }
-    void PushMouse(Uint32 type, SDL_Point p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(game->window().sdl());
-            e.motion.x = p.x;
-            e.motion.y = p.y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(game->window().sdl());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = p.x;
-            e.button.y = p.y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-
-    harness::Harness h;
-    std::unique_ptr<desktop::DesktopGame> game;
-};
+using desktoptest::WindowTest;
 
 bool Yellowish(const uint8_t* p) { return p[0] > 190 && p[1] > 150 && p[2] < 130; }
 bool Backdrop(const uint8_t* p) { return std::abs(p[0] - 28) < 12 && std::abs(p[1] - 38) < 12 && std::abs(p[2] - 61) < 12; }

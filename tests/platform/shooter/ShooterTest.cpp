@@ -4,7 +4,9 @@
 
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "harness/UiDriver.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/shooter/EnemyAI.h"
@@ -249,7 +251,8 @@ TEST(Shooter, KeyboardMouseAndTouchControls) {
     a.h.Seconds(1);
     in.QueueKey(engine::Key::W, false);
     EXPECT_GT(a.player.transform().position().z, 3.f);
-    // Mouse: look while the right button is held, fire with the left.
+    // A free cursor (Escape lets go of it): look while the right button is held, fire with the left.
+    harness::PressKey(a.h, engine::Key::Escape);
     in.QueueMouseMove({640, 360});
     a.h.Frame();
     in.QueueMouseButton(engine::MouseButton::Right, true);
@@ -290,4 +293,76 @@ TEST(Shooter, KeyboardMouseAndTouchControls) {
     a.h.Seconds(1);
     in.QueueTouchEnd(3, stick + engine::Vec2(0, 120));
     EXPECT_GT(glm::length(a.player.transform().position() - at), 2.5f);
+}
+
+TEST(Shooter, OnFootTheCursorIsHeldEscapeFreesItAndAClickTakesItBack) {
+    Arena a;
+    a.h.Seconds(0.2);
+    auto& in = a.e.GetSystem<engine::Input>();
+    auto* controls = a.player.GetComponent<shooter::FpsControls>();
+    EXPECT_TRUE(in.cursorLocked()) << "held from the start on foot";
+    // Held: the mouse looks without a button.
+    const float yaw = a.hero->yaw();
+    in.QueueMouseLook({50, 0});
+    a.h.Frame();
+    EXPECT_GT(a.hero->yaw(), yaw + 1.f);
+    // A pointer that jumps (a press on a button somewhere) is no look.
+    const float heldYaw = a.hero->yaw();
+    in.QueueMouseMove({1100, 100});
+    a.h.Frame();
+    EXPECT_FLOAT_EQ(a.hero->yaw(), heldYaw);
+    // The right button aims: the view narrows, and looking slows.
+    auto* cam = a.hero->cameraRig->GetComponent<engine::Camera>();
+    const float wide = cam->fieldOfView;
+    in.QueueMouseButton(engine::MouseButton::Right, true);
+    a.h.Seconds(0.5);
+    EXPECT_TRUE(controls->aiming());
+    EXPECT_NEAR(cam->fieldOfView, controls->aimFieldOfView, 0.5f);
+    in.QueueMouseButton(engine::MouseButton::Right, false);
+    a.h.Seconds(0.5);
+    EXPECT_FALSE(controls->aiming());
+    EXPECT_NEAR(cam->fieldOfView, wide, 0.5f);
+
+    harness::PressKey(a.h, engine::Key::Escape);
+    EXPECT_FALSE(in.cursorLocked()) << "Escape frees the cursor";
+    // Free, a plain move does not turn the view.
+    const float freeYaw = a.hero->yaw();
+    in.QueueMouseMove({800, 400});
+    a.h.Frame();
+    EXPECT_FLOAT_EQ(a.hero->yaw(), freeYaw);
+    // A click on the game takes it back and does not fire.
+    ASSERT_TRUE(a.h.RunUntil([&] { return a.gun->canFire(); }, 3));
+    const int shots = a.gun->shotsFired();
+    in.QueueMouseButton(engine::MouseButton::Left, true);
+    a.h.Frame();
+    in.QueueMouseButton(engine::MouseButton::Left, false);
+    a.h.Frame();
+    EXPECT_TRUE(in.cursorLocked());
+    EXPECT_EQ(a.gun->shotsFired(), shots);
+    // A paused game has its cursor; switching the controls off gives it back too.
+    a.e.time().SetTimeScale(0);
+    a.h.Frame();
+    EXPECT_FALSE(in.cursorLocked());
+    a.e.time().SetTimeScale(1);
+    a.h.Frame();
+    EXPECT_TRUE(in.cursorLocked());
+    controls->SetEnabled(false);
+    a.h.Frame();
+    EXPECT_FALSE(in.cursorLocked());
+}
+
+TEST(Shooter, TheAimButtonTogglesAim) {
+    Arena a;
+    shooter::CreateShooterHud(a.e, a.player);
+    a.h.Seconds(0.2);
+    auto& in = a.e.GetSystem<engine::Input>();
+    auto* controls = a.player.GetComponent<shooter::FpsControls>();
+    const engine::Vec2 aim = engine::ui::RectOf(*a.h.FindPath("RFPScanvas/Aim")).ScreenRect().center();
+    for (bool expected : {true, false}) {
+        in.QueueTouchBegin(4, aim);
+        a.h.Frame();
+        in.QueueTouchEnd(4, aim);
+        a.h.Seconds(0.3);
+        EXPECT_EQ(controls->aiming(), expected);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiWorld.h"
+#include "platform/engine/ui/CancelButton.h"
 
 using namespace uitest;
 using engine::Key;
@@ -87,16 +88,65 @@ TEST(UiNavigation, SkipsWhatThePlayerCannotReach) {
     EXPECT_EQ(w.es().selected(), w.cell[2][0]) << "nothing further up: the selection stays";
 }
 
-TEST(UiNavigation, NothingSelectedUntilFirstSelected) {
+TEST(UiNavigation, TheFirstKeySelectsWhatIsOnTopAndAPanelOverTheSelectionTakesIt) {
     GridWorld w;
-    harness::PressKey(w.h, Key::Right);
+    // Nothing selected: the first key shows the selection (top left in reading order), presses nothing.
     harness::PressKey(w.h, Key::Enter);
-    EXPECT_EQ(w.es().selected(), nullptr) << "no selection of its own accord";
+    EXPECT_EQ(w.sel(), w.cell[0][0]);
+    EXPECT_EQ(w.clicks[0][0], 0);
+    harness::PressKey(w.h, Key::Right);
+    EXPECT_EQ(w.sel(), w.cell[1][0]);
+    EXPECT_TRUE(harness::Click(w.h, "Canvas/B00"));
+    EXPECT_EQ(w.sel(), w.cell[1][0]) << "pointer presses leave the selection alone";
+
+    // A dialog over the grid: the next key moves the selection into it, and the grid behind it
+    // cannot be reached.
+    GameObject& dialog = w.Box("Dialog", nullptr, {0, 0}, {1280, 720});
+    int yes = 0, no = 0;
+    ui::Button& yesButton = w.MakeButton("Yes", &dialog, {-150, 0}, {200, 80}, &yes);
+    ui::Button& noButton = w.MakeButton("No", &dialog, {150, 0}, {200, 80}, &no);
+    w.h.Frame();
+    harness::PressKey(w.h, Key::Down);
+    EXPECT_EQ(w.sel(), &yesButton);
+    for (Key k : {Key::Up, Key::Down, Key::Right, Key::Right}) harness::PressKey(w.h, k);
+    EXPECT_EQ(w.sel(), &noButton) << "nothing behind the dialog takes the selection";
+    harness::PressKey(w.h, Key::Enter);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(yes, 0);
+
+    // firstSelected wins when it can be tapped.
+    dialog.SetActive(false);
+    w.es().SetSelected(nullptr);
     w.es().firstSelected = w.cell[2][1]->gameObject();
     harness::PressKey(w.h, Key::Right);
-    EXPECT_EQ(w.es().selected(), w.cell[2][1]);
-    EXPECT_TRUE(harness::Click(w.h, "Canvas/B00"));
-    EXPECT_EQ(w.es().selected(), w.cell[2][1]) << "pointer presses leave the selection alone";
+    EXPECT_EQ(w.sel(), w.cell[2][1]);
+}
+
+TEST(UiNavigation, CancelPressesTheWayBackOfThePanelOnTop) {
+    GridWorld w;
+    // The screen's own way back (a menu's Quit), then a dialog with its own.
+    w.cell[2][0]->gameObject().AddComponent<ui::CancelButton>();
+    w.h.Frame();
+    harness::PressKey(w.h, Key::Escape);
+    EXPECT_EQ(w.clicks[2][0], 1);
+    GameObject& dialog = w.Box("Dialog", nullptr, {0, 0}, {1280, 720});
+    int closes = 0;
+    ui::Button& close = w.MakeButton("Close", &dialog, {0, 0}, {200, 80}, &closes);
+    close.gameObject().AddComponent<ui::CancelButton>();
+    close.onClick.AddListener([&] { dialog.SetActive(false); });
+    w.h.Frame();
+    w.in.QueueGamepadButton(engine::GamepadButton::B, true);
+    w.h.Frame();
+    w.in.QueueGamepadButton(engine::GamepadButton::B, false);
+    w.h.Frame();
+    EXPECT_EQ(closes, 1) << "pad B closes the dialog";
+    EXPECT_EQ(w.clicks[2][0], 1) << "and only the dialog";
+    harness::PressKey(w.h, Key::Escape);
+    EXPECT_EQ(w.clicks[2][0], 2) << "with the dialog gone, the screen's way back again";
+    // A way back that cannot be tapped (switched off) is skipped.
+    w.cell[2][0]->interactable = false;
+    harness::PressKey(w.h, Key::Escape);
+    EXPECT_EQ(w.clicks[2][0], 2);
 }
 
 TEST(UiNavigation, SelectedSliderTakesLeftAndRight) {
@@ -113,4 +163,17 @@ TEST(UiNavigation, SelectedSliderTakesLeftAndRight) {
     EXPECT_EQ(w.es().selected(), &slider);
     harness::PressKey(w.h, Key::Up);
     EXPECT_EQ(w.es().selected(), w.cell[1][1]) << "up leaves the slider";
+}
+
+TEST(UiNavigation, TabStepsThroughTheControlsInReadingOrder) {
+    GridWorld w;
+    const std::pair<int, int> order[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 0}};
+    for (auto [x, y] : order) {
+        harness::PressKey(w.h, Key::Tab);
+        EXPECT_EQ(w.sel(), w.cell[x][y]) << x << "," << y;
+    }
+    harness::HoldKey(w.h, Key::LeftShift);
+    harness::PressKey(w.h, Key::Tab);
+    EXPECT_EQ(w.sel(), w.cell[2][1]) << "shift-tab goes back, round the end";
+    harness::ReleaseKey(w.h, Key::LeftShift);
 }

@@ -98,6 +98,7 @@ void Input::QueueMouseButton(MouseButton b, bool down) {
     Push({EvType::MouseButton, static_cast<uint8_t>(b), down, 0, {}});
 }
 void Input::QueueMouseWheel(Vec2 d) { Push({EvType::Wheel, 0, false, 0, Vec3(d, 0.f)}); }
+void Input::QueueMouseLook(Vec2 d) { Push({EvType::MouseLook, 0, false, 0, Vec3(d, 0.f)}); }
 void Input::QueueTouchBegin(int id, Vec2 p) { Push({EvType::TouchBegin, 0, true, id, Vec3(p, 0.f)}); }
 void Input::QueueTouchMove(int id, Vec2 p) { Push({EvType::TouchMove, 0, false, id, Vec3(p, 0.f)}); }
 void Input::QueueTouchEnd(int id, Vec2 p) { Push({EvType::TouchEnd, 0, false, id, Vec3(p, 0.f)}); }
@@ -136,6 +137,7 @@ void Input::OnInput() {
     mouse_.BeginFrame();
     pad_.BeginFrame();
     mouseDelta_ = Vec2(0.f);
+    lookDelta_ = Vec2(0.f);
     scrollDelta_ = Vec2(0.f);
     BeginTouchFrame();
 
@@ -185,6 +187,11 @@ void Input::Apply(const Event& e) {
             break;
         case EvType::Wheel:
             scrollDelta_ += Vec2(e.v);
+            break;
+        case EvType::MouseLook:
+            mouseFromTouch_ = false;
+            mouseDelta_ += Vec2(e.v);
+            lookDelta_ += Vec2(e.v);
             break;
         case EvType::TouchBegin:
             ApplyTouchBegin(e.id, Vec2(e.v), false);

@@ -48,6 +48,9 @@ public:
     void QueueMouseButton(MouseButton button, bool down);
     /// Wheel notches since the last event (+y away from the user).
     void QueueMouseWheel(Vec2 delta);
+    /// Mouse motion while the cursor is locked (pixels, +y up): it turns the "Mouse X" / "Mouse Y"
+    /// axes without moving the pointer.
+    void QueueMouseLook(Vec2 delta);
     void QueueTouchBegin(int fingerId, Vec2 position);
     void QueueTouchMove(int fingerId, Vec2 position);
     void QueueTouchEnd(int fingerId, Vec2 position);
@@ -65,6 +68,11 @@ public:
     /// Sets the screen size at once (start-up, tests). Sizes below 1 pixel are raised to 1.
     void SetScreenSize(int width, int height);
 
+    /// The game asks for the cursor to be hidden and held (looking around on foot); a desktop
+    /// backend then sends mouse motion as QueueMouseLook. Phones have no cursor and ignore it.
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
+
     // ---- Game side: the state of the current frame.
     bool GetKey(Key key) const { return Idx(key) >= 0 && keys_.held[Idx(key)]; }
     bool GetKeyDown(Key key) const { return Idx(key) >= 0 && keys_.down[Idx(key)]; }
@@ -80,6 +88,8 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     /// Mouse movement during the last frame, pixels.
     Vec2 mouseDelta() const { return mouseDelta_; }
+    /// Of this frame's mouse motion, what came while the cursor was held (QueueMouseLook), pixels.
+    Vec2 mouseLookDelta() const { return lookDelta_; }
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     /// True while the mouse state is a copy of the first touch rather than a real mouse.
     bool mouseDrivenByTouch() const { return mouseFromTouch_; }
@@ -131,7 +141,7 @@ public:
 private:
     enum class EvType : uint8_t {
         Key, MouseMove, MouseButton, Wheel, TouchBegin, TouchMove, TouchEnd, TouchCancel,
-        PadButton, PadAxis, Tilt, ScreenSize, Focus
+        PadButton, PadAxis, Tilt, ScreenSize, Focus, MouseLook
     };
     struct Event {
         EvType type;
@@ -182,6 +192,8 @@ private:
     std::vector<Event> applying_;
     std::string pendingText_;
     bool queueFullWarned_ = false;
+    bool cursorLocked_ = false;
+    Vec2 lookDelta_{0.f};
 
     Edges<kKeyCount> keys_;
     Edges<kMouseButtonCount> mouse_;

@@ -26,6 +26,9 @@ float Canvas::ScaleFactor() const {
         const float lw = std::log2(screen.x / referenceResolution.x);
         const float lh = std::log2(screen.y / referenceResolution.y);
         s = std::exp2(lw + (lh - lw) * m);
+    } else if (scaleMode == ScaleMode::Fit && referenceResolution.x > 0 && referenceResolution.y > 0) {
+        const Vec2 screen = gameObject().engine().GetSystem<Input>().screenSize();
+        s = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     }
     return std::isfinite(s) && s > 1e-4f ? s : 1.f;
 }

@@ -7,6 +7,8 @@
 //   ConstantPixelSize    scale = scaleFactor
 //   ScaleWithScreenSize  scale = 2 ^ lerp(log2(w / refW), log2(h / refH), matchWidthOrHeight)
 //                        (0 = follow the width, 1 = follow the height, 0.5 = between)
+//   Fit                  scale = min(w / refW, h / refH): the whole reference layout stays on
+//                        screen at any shape of window (wider or taller screens get more room)
 // The canvas object's transform is placed at the screen centre with that scale, so positions below
 // it come out in screen pixels. Keep screen canvases as root objects.
 //
@@ -24,7 +26,7 @@ namespace engine::ui {
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, Fit };
 
 class Canvas final : public Component {
 public:

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CancelButton.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ModalPanel.h"
 #include "platform/engine/ui/ScrollRect.h"
 
 namespace engine::ui {
@@ -135,6 +138,34 @@ void EventSystem::Register(Selectable* s) {
 void EventSystem::Unregister(Selectable* s) {
     Remove(selectables_, s, [](Selectable* x) -> int& { return x->registration_; });
 }
+void EventSystem::Register(CancelButton* c) {
+    if (std::find(cancels_.begin(), cancels_.end(), c) == cancels_.end()) cancels_.push_back(c);
+}
+void EventSystem::Unregister(CancelButton* c) { std::erase(cancels_, c); }
+
+void EventSystem::Register(ModalPanel* m) {
+    if (std::find(modals_.begin(), modals_.end(), m) == modals_.end()) modals_.push_back(m);
+}
+void EventSystem::Unregister(ModalPanel* m) { std::erase(modals_, m); }
+
+void EventSystem::SettleModals() {
+    ModalPanel* top = nullptr;
+    for (ModalPanel* m : modals_)
+        if (m->isActiveAndEnabled() && (!top || m->sequence() > top->sequence())) top = m;
+    auto holds = [](const ModalPanel& outer, const ModalPanel* inner) {
+        for (const Transform* t = inner ? inner->transform().parent() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == &outer.gameObject()) return true;
+        return false;
+    };
+    for (ModalPanel* m : modals_) {
+        const bool covered = m != top && !holds(*m, top);
+        if (covered != m->covered()) {
+            m->SetCovered(covered);
+            ++uiVersion_;
+        }
+    }
+}
+
 void EventSystem::Register(Canvas* c) {
     Add(canvases_, c, [](Canvas* x) -> int& { return x->registration_; });
     ++uiVersion_;
@@ -240,6 +271,7 @@ Selectable* EventSystem::UsableSelected() const {
 // ---------------------------------------------------------------- the frame
 
 void EventSystem::OnInput() {
+    SettleModals();
     if (input_.screenVersion() != seenScreen_) {
         seenScreen_ = input_.screenVersion();
         LayoutAll();
@@ -400,16 +432,32 @@ void EventSystem::OnSceneUnloading() {
 // ---------------------------------------------------------------- navigation
 
 void EventSystem::Navigate() {
-    if (!UsableSelected() && !firstSelected) {
+    if (input_.GetButtonDown("Cancel") && PressCancel()) {
         navHeld_ = false;
+        return;
+    }
+    if (input_.GetKeyDown(Key::Tab)) {
+        const bool back = input_.GetKey(Key::LeftShift) || input_.GetKey(Key::RightShift);
+        if (Selectable* next = TabNeighbour(UsableSelected(), back)) SetSelected(next);
         return;
     }
     const float h = input_.GetAxisRaw("Horizontal");
     const float v = input_.GetAxisRaw("Vertical");
     const bool moving = std::max(std::fabs(h), std::fabs(v)) >= navigationThreshold;
-    if (!moving) {
-        navHeld_ = false;
-    } else {
+    const bool submit = input_.GetButtonDown("Submit");
+    if (!moving) navHeld_ = false;
+    if (!moving && !submit) return;
+    // A panel opened over the selected control (or it went away): start again in what is on top.
+    Selectable* cur = UsableSelected();
+    if (!cur || !Reachable(*cur)) {
+        if (Selectable* d = DefaultSelection()) SetSelected(d);
+        navHeld_ = moving;
+        navDir_ = std::fabs(h) >= std::fabs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
+                                              : (v > 0 ? MoveDirection::Up : MoveDirection::Down);
+        navNext_ = engine_.time().unscaledTime() + repeatDelay;
+        return;  // the first press only shows where the selection is
+    }
+    if (moving) {
         const MoveDirection dir = std::fabs(h) >= std::fabs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
                                                                : (v > 0 ? MoveDirection::Up : MoveDirection::Down);
         const double now = engine_.time().unscaledTime();
@@ -421,17 +469,70 @@ void EventSystem::Navigate() {
             MoveSelection(dir);
         }
     }
-    if (input_.GetButtonDown("Submit"))
+    if (submit)
         if (Selectable* s = UsableSelected(); s && s->IsInteractable()) s->OnSubmit();
+}
+
+bool EventSystem::Reachable(const Selectable& s) const {
+    if (!s.isActiveAndEnabled() || !s.IsInteractable()) return false;
+    const Rect r = s.rectTransform().ScreenRect();
+    const Vec2 screen = input_.screenSize();
+    const Vec2 c = r.center();
+    if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;
+    return HitAt(c).press == &s;
+}
+
+namespace {
+// Reading order: rows top to bottom (within a few pixels counts as one row), then left to right.
+bool ReadsBefore(const Rect& a, const Rect& b) {
+    if (std::fabs(a.max.y - b.max.y) > 8.f) return a.max.y > b.max.y;
+    return a.min.x < b.min.x;
+}
+}  // namespace
+
+Selectable* EventSystem::TabNeighbour(Selectable* from, bool backwards) const {
+    std::vector<Selectable*> order;
+    for (Selectable* s : selectables_)
+        if (s->navigable && Reachable(*s)) order.push_back(s);
+    if (order.empty()) return nullptr;
+    std::sort(order.begin(), order.end(), [](const Selectable* a, const Selectable* b) {
+        return ReadsBefore(a->rectTransform().ScreenRect(), b->rectTransform().ScreenRect());
+    });
+    const auto it = std::find(order.begin(), order.end(), from);
+    if (it == order.end()) return backwards ? order.back() : order.front();
+    const size_t i = static_cast<size_t>(it - order.begin()), n = order.size();
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n];
+}
+
+Selectable* EventSystem::DefaultSelection() const {
+    if (GameObject* o = firstSelected.Get())
+        if (auto* s = o->GetComponent<Selectable>(); s && s->navigable && Reachable(*s)) return s;
+    Selectable* best = nullptr;
+    for (Selectable* s : selectables_) {
+        if (!s->navigable || !Reachable(*s)) continue;
+        if (!best || ReadsBefore(s->rectTransform().ScreenRect(), best->rectTransform().ScreenRect())) best = s;
+    }
+    return best;
+}
+
+bool EventSystem::PressCancel() {
+    // Newest first; a way back that cannot be tapped now (hidden under another panel) is skipped.
+    std::vector<CancelButton*> order = cancels_;
+    std::sort(order.begin(), order.end(), [](const CancelButton* a, const CancelButton* b) {
+        return a->sequence() > b->sequence();
+    });
+    for (CancelButton* c : order) {
+        if (!c->isActiveAndEnabled()) continue;
+        Button* b = c->button.Get();
+        if (!b || !Reachable(*b)) continue;
+        return b->Press();
+    }
+    return false;
 }
 
 void EventSystem::MoveSelection(MoveDirection dir) {
     Selectable* cur = UsableSelected();
-    if (!cur) {
-        if (GameObject* o = firstSelected.Get())
-            if (auto* s = o->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) SetSelected(s);
-        return;
-    }
+    if (!cur) return;
     if (cur->OnMove(dir)) return;
     if (Selectable* next = FindNeighbour(*cur, dir)) SetSelected(next);
 }

@@ -16,8 +16,12 @@
 //   - A press that hits no widget goes to the world pointer hook (below), and so does its release.
 // Keyboard / gamepad: the selected control moves to the nearest reachable control in the direction
 // of the "Horizontal" / "Vertical" axes (first step at once, then repeating while held); "Submit"
-// presses the selected control. Pointer presses do not change the selection. With nothing
-// selected, a move selects firstSelected.
+// presses the selected control. Pointer presses do not change the selection. With nothing usable
+// selected (nothing yet, or the selected control is hidden or behind a panel that opened over it),
+// a move or Submit selects firstSelected when a player could tap it, else the first control in
+// reading order (top to bottom, left to right) that a player could tap. Tab (Shift+Tab) steps
+// through the reachable controls in reading order, wrapping round. "Cancel" presses the
+// way back of the panel on top (see CancelButton).
 // Everything runs on unscaled time, so panels work while the game is paused.
 #include <array>
 #include <cstdint>
@@ -40,6 +44,8 @@ namespace engine::ui {
 
 class Graphic;
 class Canvas;
+class CancelButton;
+class ModalPanel;
 class ScrollRect;
 
 /// A press (or the release of a press) that hit no interface widget.
@@ -123,6 +129,19 @@ public:
     void Unregister(Selectable* s);
     void Register(Canvas* c);
     void Unregister(Canvas* c);
+    void Register(CancelButton* c);
+    void Unregister(CancelButton* c);
+    void Register(ModalPanel* m);
+    void Unregister(ModalPanel* m);
+    /// Order of showing for ways back and modal panels: later is on top.
+    uint64_t NextCancelSequence() { return ++cancelSequence_; }
+    /// Shows only the modal panel shown last (and what holds it); covers the others.
+    void SettleModals();
+    const std::vector<ModalPanel*>& modals() const { return modals_; }
+    /// A player could tap the control now: shown, interactable and the topmost widget at its centre.
+    bool Reachable(const Selectable& s) const;
+    /// Presses the way back of the panel on top; false when there is none.
+    bool PressCancel();
     /// A scroll view in motion is ticked each frame until it settles.
     void StartMoving(ScrollRect* scroll);
 
@@ -148,11 +167,18 @@ private:
     void MoveSelection(MoveDirection dir);
     Selectable* UsableSelected() const;
     Selectable* FindNeighbour(Selectable& from, MoveDirection dir) const;
+    /// firstSelected when reachable, else the first reachable control in reading order.
+    Selectable* DefaultSelection() const;
+    /// The reachable control after (before) `from` in reading order, wrapping round.
+    Selectable* TabNeighbour(Selectable* from, bool backwards) const;
 
     Input& input_;
     std::vector<Graphic*> graphics_;
     std::vector<Selectable*> selectables_;
     std::vector<Canvas*> canvases_;
+    std::vector<CancelButton*> cancels_;
+    std::vector<ModalPanel*> modals_;
+    uint64_t cancelSequence_ = 0;
     std::vector<Ref<ScrollRect>> moving_;
     std::array<Pointer, Input::kMaxTouches + 1> pointers_{};
     WorldPointerHook worldHook_;
