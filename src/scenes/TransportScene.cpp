@@ -789,11 +789,12 @@ void ConnectShooterHooks() {
 
 }  // namespace
 
-void BuildTransportScene(engine::Engine& e) {
+void BuildTransportScene(engine::Engine& e) { BuildTransportSceneFrom(e, LoadTransportLevels()); }
+
+void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     engine::Engine::BuildScope build(e);
-    const TransportTable table = LoadTransportLevels();
     const int stored = Constants::Getprefs("SelectedLevelIndex");
-    const int selected = std::clamp(stored, 0, kTransportLevelCount - 1);
+    const int selected = std::clamp(stored, 0, static_cast<int>(table.levels.size()) - 1);
     const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
     Palette p;
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "scenes/TransportLevels.h"
 
 namespace velmorin {
 
 inline constexpr std::string_view kTransportSceneName = "PoliceCarTransportGameplay";
 
-/// Builds the scene into the running engine.
+/// Builds the scene into the running engine from data/levels/transport.json.
 void BuildTransportScene(engine::Engine& e);
+/// Builds the scene from a given table (the played level is the stored one, kept inside the table).
+void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table);
 
 }  // namespace velmorin
