@@ -15,7 +15,7 @@
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/device/Device.h"
 #include "platform/vehicle/DrivingBehavior.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/DailyReward.h"
 #include "state/SoundsManager.h"
 

@@ -40,6 +40,9 @@ struct TransportHudParts {
     StartEffect* startEffect = nullptr;
     /// The all-enemies-down message panel (element 0 of each level manager's message panels).
     engine::GameObject* msgPanel = nullptr;
+    /// Its title and text, which the scene sets for the played level.
+    engine::ui::Text* msgTitle = nullptr;
+    engine::ui::Text* msgText = nullptr;
     /// The camera switched on for the success panel.
     engine::GameObject* renderCamera = nullptr;
 };

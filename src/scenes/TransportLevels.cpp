@@ -7,6 +7,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/DataFiles.h"
+#include "scenes/TransportPrefabs.h"
 
 namespace velmorin {
 
@@ -358,9 +359,11 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             if (const json* t = Get(pj, "type"); !t) {
                 c.Error(Sub(path, "type"), "missing");
                 ok = false;
-            } else if (!t->is_string() || std::find(kTransportPropTypes.begin(), kTransportPropTypes.end(),
-                                                    t->get<std::string>()) == kTransportPropTypes.end()) {
-                c.Error(Sub(path, "type"), "unknown prop " + t->dump());
+            } else if (!t->is_string()) {
+                c.Error(Sub(path, "type"), "must be a type name");
+                ok = false;
+            } else if (!TransportPrefabs().Has(t->get<std::string>())) {
+                c.Error(Sub(path, "type"), "unknown type '" + t->get<std::string>() + "'");
                 ok = false;
             } else {
                 p.type = t->get<std::string>();

@@ -10,7 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "scenes/Kit.h"
+#include "world/Build.h"
+#include "world/Kit.h"
 #include "scenes/PlayerSelectionScene.h"
 
 namespace velmorin::transportlook {
@@ -61,14 +62,7 @@ struct Palette {
         Mat("ContainerC", {0.20f, 0.55f, 0.30f, 1}), Mat("ContainerD", {0.85f, 0.60f, 0.15f, 1})};
 };
 
-/// An empty object at a local position, turned `yaw` degrees about +Y.
-inline GameObject& Empty(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f),
-                         float yaw = 0) {
-    GameObject& o = e.CreateObject(name, parent);
-    o.transform().localPosition = pos;
-    o.transform().SetLocalEulerAngles({0, yaw, 0});
-    return o;
-}
+using world::Empty;
 
 /// The police car's bodywork (body, doors, cabin, windscreen, light bar, bumper) under `model`.
 inline void PoliceCarBody(engine::Engine& e, const Palette& p, GameObject& model) {

@@ -41,7 +41,10 @@
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/AdManagerObject.h"
-#include "scenes/Kit.h"
+#include "world/Build.h"
+#include "world/Ground.h"
+#include "world/Kit.h"
+#include "scenes/TransportPrefabs.h"
 #include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
 #include "scenes/TransportForklift.h"
@@ -103,97 +106,15 @@ namespace look = kit::look;
 
 // ---- the look: flat colours, shared materials
 
-using transportlook::Empty;
 using transportlook::Palette;
-
-/// A solid (or visual-only) box.
-GameObject& Block(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size,
-                  std::shared_ptr<engine::Material> m, Vec3 pos, Vec3 euler = {}, bool solid = true) {
-    GameObject& o = kit::Prop(e, name, Mesh::Box(size), std::move(m), pos, euler, parent);
-    if (solid) o.AddComponent<engine::BoxCollider>(size);
-    return o;
-}
-
-/// An invisible trigger box.
-GameObject& Trigger(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size, Vec3 pos,
-                    float yaw = 0, const std::string& tag = "Untagged") {
-    GameObject& o = Empty(e, name, parent, pos, yaw);
-    o.tag = tag;
-    o.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
-    return o;
-}
-
-engine::Camera& SceneCamera(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec3 lookAt,
-                            float depth = 2) {
-    GameObject& o = Empty(e, name, parent, pos);
-    o.tag = "MainCamera";
-    auto& cam = o.AddComponent<engine::Camera>();
-    cam.depth = depth;
-    cam.farClipPlane = 1200;
-    o.transform().LookAt(lookAt);
-    return cam;
-}
-
-/// A door leaf that slides from `closed` to `open` (local positions) while the animator's "slide" is set.
-engine::Animator& SlidingLeaf(GameObject& leaf, Vec3 closed, Vec3 open, const std::string& id) {
-    auto openClip = engine::AnimationClip::Create(id + "Open", 1.2f, engine::WrapMode::ClampForever);
-    openClip->Position("", {{0.f, closed}, {1.2f, open}}, engine::KeyInterpolation::Smooth);
-    auto closeClip = engine::AnimationClip::Create(id + "Close", 1.2f, engine::WrapMode::ClampForever);
-    closeClip->Position("", {{0.f, open}, {1.2f, closed}}, engine::KeyInterpolation::Smooth);
-    auto controller = std::make_shared<engine::AnimatorController>(id);
-    controller->AddParameter("slide", engine::AnimatorParameterType::Bool);
-    controller->AddState("Closed", 1.2f, false, closeClip);
-    controller->AddState("Open", 1.2f, false, openClip);
-    controller->AddTransition("Closed", "Open").If("slide");
-    controller->AddTransition("Open", "Closed").IfNot("slide");
-    auto& anim = leaf.AddComponent<engine::Animator>();
-    anim.SetController(controller);
-    return anim;
-}
-
-/// An animator with one state that plays `clip` ("OpenDoor" for the hand-opened doors).
-engine::Animator& OneShotAnimator(GameObject& o, const std::string& state, Vec3 from, Vec3 to, const std::string& id,
-                                  bool enabled) {
-    auto clip = engine::AnimationClip::Create(id, 1.5f, engine::WrapMode::ClampForever);
-    clip->Position("", {{0.f, from}, {1.5f, to}}, engine::KeyInterpolation::Smooth);
-    auto controller = std::make_shared<engine::AnimatorController>(id);
-    // The door opens as soon as its animator is switched on.
-    controller->AddState(state, 1.5f, false, clip);
-    auto& anim = o.AddComponent<engine::Animator>();
-    anim.SetController(controller);
-    anim.SetEnabled(enabled);
-    return anim;
-}
-
-/// A burst of particles (effects shown on arrival, sparks, explosions).
-GameObject& Effect(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Color color,
-                   bool active = false) {
-    GameObject& o = Empty(e, name, parent, pos);
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.startColor = color;
-    o.SetActive(active);
-    return o;
-}
-
-engine::AudioSource& Sound(GameObject& o, const char* clip, float seconds, bool loop = false) {
-    auto& a = o.AddComponent<engine::AudioSource>();
-    a.playOnAwake = false;
-    a.SetLoop(loop);
-    a.SetClip(engine::AudioClip::Create(clip, seconds));
-    return a;
-}
+using world::Block;
+using world::Effect;
+using world::Empty;
+using world::SceneCamera;
+using world::Sound;
+using world::Trigger;
 
 // ---- people
-
-/// A standing figure (officer, dummy enemy, driver): legs, body and head, origin at the feet.
-GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name, GameObject* parent, Vec3 pos,
-                   float yaw, std::shared_ptr<engine::Material> cloth) {
-    GameObject& o = Empty(e, name, parent, pos, yaw);
-    kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
-    kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
-    kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
-    return o;
-}
 
 /// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
 /// outfit screen's, worn as CarDemo (and the level controller) dress it.
@@ -334,70 +255,6 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
     return v;
 }
 
-// ---- roads, ground and water
-
-void BuildRoad(engine::Engine& e, const Palette& p, const TransportRoad& r, GameObject& parent, int id) {
-    auto mat = r.surface == "dirt" ? p.dirt : r.surface == "bridge" ? p.bridge : p.asphalt;
-    GameObject& road = Empty(e, "Road" + std::to_string(id), &parent);
-    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
-        const Vec3 a = r.points[i], b = r.points[i + 1];
-        const Vec3 d = b - a;
-        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        // Where two level stretches meet they overlap by half the width, so bends have no gaps; next
-        // to a slope the slab stops at the joint, or its edge would stand up out of the slope.
-        const auto level = [&](size_t k) { return std::abs(r.points[k + 1].y - r.points[k].y) < 0.01f; };
-        const bool here = level(i);
-        const float back = here && (i == 0 || level(i - 1)) ? r.width * 0.5f : 0.3f;
-        const float ahead = here && (i + 2 == r.points.size() || level(i + 1)) ? r.width * 0.5f : 0.3f;
-        const float len = glm::length(d) + back + ahead;
-        const Vec3 dir = glm::normalize(d);
-        GameObject& seg = Empty(e, "Segment" + std::to_string(i), &road, (a + b) * 0.5f + dir * ((ahead - back) * 0.5f));
-        seg.transform().LookAt(seg.transform().position() + dir);
-        seg.tag = "Road";
-        GameObject& slab = Block(e, "Slab", &seg, {r.width, 0.3f, len}, mat, {0, -0.13f, 0});
-        slab.tag = "Road";
-        if (r.surface != "dirt")
-            kit::Prop(e, "Line", Mesh::Box({0.25f, 0.02f, std::max(1.f, len - r.width)}), p.line, {0, 0.03f, 0}, {},
-                      &seg);
-        if (r.surface == "bridge" || a.y > 1 || b.y > 1) {
-            // Railings and piers where the road leaves the ground.
-            // Railings stop short of the bends so they never cross the next stretch of road.
-            const float railLen = glm::length(d) - r.width;
-            if (railLen > 1.f)
-                for (float x : {-0.5f, 0.5f})
-                    Block(e, "Rail", &seg, {0.25f, 0.6f, railLen}, p.concrete, {x * (r.width - 0.25f), 0.3f, 0});
-            const int piers = std::max(1, static_cast<int>(flat / 18.f));
-            for (int k = 0; k <= piers; ++k) {
-                const Vec3 at = glm::mix(a, b, float(k) / float(piers));
-                if (at.y < 1.f && r.surface != "bridge") continue;
-                const float h = std::max(1.f, at.y + 1.f);
-                kit::Prop(e, "Pier", Mesh::Box({1.2f, h, 1.2f}), p.concrete, at - Vec3(0, h * 0.5f + 0.3f, 0), {},
-                          &road);
-            }
-        }
-    }
-    // A round patch at each bend, so the corner reads as one road.
-    for (size_t i = 1; i + 1 < r.points.size(); ++i)
-        kit::Prop(e, "Bend", Mesh::Cylinder(r.width * 0.5f, 0.3f, 18), mat, r.points[i] + Vec3(0, -0.125f, 0), {},
-                  &road);
-}
-
-void BuildHill(engine::Engine& e, const TransportHill& h, GameObject& parent, std::shared_ptr<engine::Material> m,
-               int id) {
-    const int n = 16;
-    const float cell = 2 * h.radius / float(n);
-    std::vector<float> heights(static_cast<size_t>((n + 1) * (n + 1)));
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) {
-            const float dx = float(x) * cell - h.radius, dz = float(z) * cell - h.radius;
-            const float t = std::max(0.f, 1.f - (dx * dx + dz * dz) / (h.radius * h.radius));
-            heights[static_cast<size_t>(z * (n + 1) + x)] = h.height * t * t * (3 - 2 * t);
-        }
-    GameObject& o = kit::Prop(e, "Hill" + std::to_string(id), Mesh::Terrain(n, n, {cell, cell}, heights), std::move(m),
-                              {h.x - h.radius, -0.05f, h.z - h.radius}, {}, &parent);
-    o.AddComponent<engine::TerrainCollider>().SetHeights(n + 1, n + 1, heights, 2 * h.radius, 2 * h.radius);
-}
-
 // ---- the truck
 
 struct TruckParts {
@@ -485,186 +342,6 @@ TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel&
     return t;
 }
 
-// ---- props
-
-struct LevelBuild {
-    const TransportLevel* L = nullptr;
-    GameObject* level = nullptr;
-    std::vector<GameObject*> checkpoints;
-};
-
-void BuildCheckpoint(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr) {
-    GameObject& cp = Trigger(e, "Checkpoint" + std::to_string(b.checkpoints.size() + 1), b.level, {12, 4, 3},
-                             pr.position + Vec3(0, 2, 0), pr.yaw);
-    kit::Prop(e, "ArchLeft", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {-6, 0.5f, 0}, {}, &cp);
-    kit::Prop(e, "ArchRight", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {6, 0.5f, 0}, {}, &cp);
-    kit::Prop(e, "ArchTop", Mesh::Box({12.5f, 0.6f, 0.5f}), p.yellow, {0, 3.0f, 0}, {}, &cp);
-    cp.AddComponent<checkpoint>().CheckPointSound = &Sound(cp, "checkpoint", 0.6f);
-    cp.AddComponent<checks>().partcle = &Effect(e, "Sparks", &cp, {0, 1, 0}, look::kGold);
-    b.checkpoints.push_back(&cp);
-}
-
-void BuildJump(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam) {
-    GameObject& jump = Empty(e, "JumpRamp", b.level, pr.position, pr.yaw);
-    // The wedge rises towards +Z: a 2 m lip the car takes at full throttle.
-    GameObject& wedge = kit::Prop(e, "Ramp", Mesh::Wedge({8, 2, 12}), p.orange, {0, 1.f, 0}, {}, &jump);
-    wedge.tag = "Road";
-    {
-        const engine::MeshGeometry g = Mesh::Wedge({8, 2, 12})->BuildGeometry();
-        wedge.AddComponent<engine::MeshCollider>(g.positions, g.indices, false);
-    }
-    GameObject& sign = kit::Prop(e, "BoostSign", Mesh::Box({6, 0.05f, 2}), p.yellow, {0, 0.06f, -22}, {}, &jump);
-    sign.SetActive(false);
-    GameObject& runUp = Trigger(e, "RunUp", &jump, {9, 3, 3}, {0, 1.5f, -26});
-    runUp.AddComponent<AllowJump>().cube = &sign;
-    GameObject& air = Trigger(e, "Jump", &jump, {9, 3, 3}, {0, 3.5f, 7.f}, 0, "Jump");
-    auto& j = air.AddComponent<Jump>();
-    j.cam = &stuntCam;
-    j.cube = &sign;
-    j.cube1 = &runUp;
-}
-
-void BuildProp(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam,
-               int n) {
-    GameObject* lv = b.level;
-    const std::string id = "L" + std::to_string(b.L->index) + "P" + std::to_string(n);
-    const Vec3 at = pr.position;
-    const std::string& t = pr.type;
-    if (t == "house") {
-        GameObject& h = Empty(e, "House", lv, at, pr.yaw);
-        Block(e, "Walls", &h, {9, 5, 8}, p.wall, {0, 2.5f, 0});
-        kit::Prop(e, "Roof", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, 2.0f}, {}, &h);
-        kit::Prop(e, "RoofBack", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, -2.0f}, {0, 180, 0}, &h);
-        kit::Prop(e, "Door", Mesh::Box({1.2f, 2.2f, 0.05f}), p.trunk, {0, 1.1f, 4.02f}, {}, &h);
-    } else if (t == "tree") {
-        GameObject& tr = Empty(e, "Tree", lv, at);
-        Block(e, "Trunk", &tr, {0.5f, 3, 0.5f}, p.trunk, {0, 1.5f, 0});
-        kit::Prop(e, "Crown", Mesh::Sphere(2.2f, 10), p.leaves, {0, 4.3f, 0}, {}, &tr);
-    } else if (t == "lamp") {
-        GameObject& l = Empty(e, "Lamp", lv, at, pr.yaw);
-        Block(e, "Pole", &l, {0.2f, 6, 0.2f}, p.steel, {0, 3, 0});
-        kit::Prop(e, "Head", Mesh::Box({0.5f, 0.2f, 1.2f}), p.yellow, {0, 6, 0.4f}, {}, &l);
-    } else if (t == "garage") {
-        // A garage over the road whose door rolls up as the car comes near.
-        GameObject& g = Empty(e, "Garage", lv, at, pr.yaw);
-        for (float x : {-6.f, 6.f}) Block(e, "Wall", &g, {1, 6, 14}, p.wall, {x, 3, 0});
-        Block(e, "Roof", &g, {13, 0.6f, 14}, p.roofRed, {0, 6.3f, 0});
-        GameObject& door = Block(e, "Door", &g, {11, 5.8f, 0.3f}, p.steel, {0, 2.9f, -6.8f});
-        SlidingLeaf(door, {0, 2.9f, -6.8f}, {0, 8.5f, -6.8f}, id + "Door");
-        GameObject& zone = Trigger(e, "DoorSensor", &g, {11, 4, 24}, {0, 2, -8});
-        zone.AddComponent<GarageAnim>().GarageDoor = &door;
-    } else if (t == "sliding_doors") {
-        GameObject& g = Empty(e, "SlidingGate", lv, at, pr.yaw);
-        for (float x : {-7.f, 7.f}) Block(e, "Post", &g, {1, 5, 1}, p.concrete, {x, 2.5f, 0});
-        Block(e, "Lintel", &g, {15, 0.8f, 1}, p.concrete, {0, 5.4f, 0});
-        GameObject& left = Block(e, "LeftDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {-3.25f, 2.25f, 0});
-        GameObject& right = Block(e, "RightDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {3.25f, 2.25f, 0});
-        SlidingLeaf(left, {-3.25f, 2.25f, 0}, {-9.5f, 2.25f, 0}, id + "Left");
-        SlidingLeaf(right, {3.25f, 2.25f, 0}, {9.5f, 2.25f, 0}, id + "Right");
-        GameObject& zone = Trigger(e, "Sensor", &g, {14, 4, 40}, {0, 2, 0});
-        auto& dc = zone.AddComponent<doorclose>();
-        dc.leftdoor = &left;
-        dc.rightdoor = &right;
-    } else if (t == "container") {
-        const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
-        Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
-    } else if (t == "crate") {
-        GameObject& c = Empty(e, "Crate", lv, at + Vec3(0, 0.61f, 0), pr.yaw);
-        c.AddComponent<engine::Rigidbody>(60.f);
-        kit::Prop(e, "Box", Mesh::Box(Vec3(1.2f)), p.wood, {}, {}, &c);
-        c.AddComponent<engine::BoxCollider>(Vec3(1.2f));
-        GameObject& sensor = Empty(e, "Sensor", &c);
-        sensor.AddComponent<engine::BoxCollider>(Vec3(2.6f, 1.6f, 2.6f)).SetTrigger(true);
-        c.AddComponent<CrateTrigger>();
-    } else if (t == "pallet") {
-        // A loaded pallet the forklift can lift; it stands still until something moves it.
-        BuildPallet(e, lv, at, pr.yaw);
-    } else if (t == "boat") {
-        GameObject& boat = Empty(e, "Boat", lv, at + Vec3(0, 0.3f, 0), pr.yaw);
-        auto& rb = boat.AddComponent<engine::Rigidbody>(900.f);
-        rb.SetConstraints(engine::FreezeAll);
-        GameObject& hull = kit::Prop(e, "Hull", Mesh::Box({3, 1.2f, 8}), p.white, {0, 0.3f, 0}, {}, &boat);
-        kit::Prop(e, "Cabin", Mesh::Box({2.2f, 1.4f, 2.6f}), p.blue, {0, 1.5f, -0.8f}, {}, &hull);
-        boat.AddComponent<engine::BoxCollider>(Vec3(3, 1.6f, 8), Vec3(0, 0.5f, 0));
-        Effect(e, "Explosion", &boat, {0, 2, 0}, look::kStop).transform().SetAsFirstSibling();
-        auto& bd = boat.AddComponent<BoatDestroy>();
-        bd.Black_Mat = {p.burnt};
-        bd.Force = 400000;
-    } else if (t == "hangar") {
-        GameObject& h = Empty(e, "Hangar", lv, at, pr.yaw);
-        Block(e, "Back", &h, {40, 14, 1}, p.hangar, {0, 7, -15});
-        for (float x : {-20.f, 20.f}) Block(e, "Side", &h, {1, 14, 30}, p.hangar, {x, 7, 0});
-        Block(e, "Roof", &h, {41, 1, 31}, p.steel, {0, 14.5f, 0});
-    } else if (t == "police_welcome") {
-        GameObject& w = Trigger(e, "PoliceWelcome", lv, {14, 4, 10}, at + Vec3(0, 2, 0), pr.yaw);
-        GameObject& o1 = Figure(e, p, "PoliceMan1", lv, at + Vec3(-7, 0, 2), 90, p.police);
-        GameObject& o2 = Figure(e, p, "PoliceMan2", lv, at + Vec3(7, 0, 2), -90, p.police);
-        for (GameObject* o : {&o1, &o2}) {
-            auto clip = engine::AnimationClip::Create(id + "Salute", 0.8f, engine::WrapMode::PingPong);
-            clip->RotationEuler("Body", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}}, engine::KeyInterpolation::Smooth);
-            auto ctl = std::make_shared<engine::AnimatorController>(id + o->name);
-            ctl->AddState("Welcome", 0.8f, true, clip);
-            o->AddComponent<engine::Animator>().SetController(ctl);
-        }
-        auto& pw = w.AddComponent<PoliceWelcomeTrigger>();
-        pw.PoliceMan1 = &o1;
-        pw.PoliceMan2 = &o2;
-    } else if (t == "tyres") {
-        GameObject& s = Empty(e, "TyreStack", lv, at, pr.yaw);
-        for (int k = 0; k < 3; ++k)
-            for (int h = 0; h < 3 - k; ++h)
-                kit::Prop(e, "Tyre", Mesh::Cylinder(0.45f, 0.3f, 12), p.black, {float(k) * 0.95f - 0.95f + float(h) * 0.48f, 0.15f + float(h) * 0.3f, 0},
-                          {}, &s);
-        s.AddComponent<engine::BoxCollider>(Vec3(3, 1, 1), Vec3(0, 0.5f, 0));
-    } else if (t == "checkpoint") {
-        BuildCheckpoint(e, p, b, pr);
-    } else if (t == "jump") {
-        BuildJump(e, p, b, pr, stuntCam);
-    } else if (t == "fan") {
-        GameObject& f = Empty(e, "Fan", lv, at, pr.yaw);
-        Block(e, "Stand", &f, {0.6f, 6, 0.6f}, p.steel, {0, 3, 0});
-        GameObject& hub = kit::Prop(e, "Hub", Mesh::Cylinder(0.5f, 0.5f, 12), p.black, {0, 6.5f, 0.4f}, {90, 0, 0}, &f);
-        GameObject& blades = Empty(e, "Blades", &f, {0, 6.5f, 0.7f});
-        for (float a : {0.f, 120.f, 240.f})
-            kit::Prop(e, "Blade", Mesh::Box({0.5f, 3.2f, 0.08f}), p.white, {0, 0, 0}, {0, 0, a}, &blades);
-        (void)hub;
-        auto& rot = f.AddComponent<FanRotator>();
-        rot.fans.emplace_back(&blades);
-        rot.z_rot = 6;
-    } else if (t == "lab_gate" || t == "cell_door") {
-        // Opened on foot by looking at it (layer 9).
-        const bool lab = t == "lab_gate";
-        GameObject& g = Empty(e, lab ? "LabGate" : "CellDoor", lv, at, pr.yaw);
-        Block(e, "Frame", &g, {5, 4, 0.6f}, p.concrete, {0, 4.5f, 0});
-        GameObject& door = Block(e, "Door", &g, {3.6f, 3.2f, 0.2f}, lab ? p.steel : p.black, {0, 1.6f, 0});
-        door.tag = lab ? "LabGate" : "CellDoor";
-        door.layer = 9;
-        OneShotAnimator(door, "OpenDoor", {0, 1.6f, 0}, {3.8f, 1.6f, 0}, id + "Gate", false);
-    } else if (t == "broken_truck") {
-        GameObject& bt = Empty(e, "BrokenTruck", lv, at, pr.yaw);
-        Block(e, "Cab", &bt, {3, 3, 3.6f}, p.truck, {0, 2, 8});
-        Block(e, "Deck", &bt, {3.2f, 0.4f, 12}, p.steel, {0, 1.2f, 0});
-        GameObject& smoke = Effect(e, "Smoke", &bt, {0, 4, 8}, {0.3f, 0.3f, 0.3f, 0.8f}, true);
-        auto clip = engine::AnimationClip::Create(id + "Shake", 0.3f, engine::WrapMode::Loop);
-        clip->Position("Cab", {{0.f, {0, 2, 8}}, {0.15f, {0.05f, 2.08f, 8}}, {0.3f, {0, 2, 8}}});
-        auto ctl = std::make_shared<engine::AnimatorController>(id + "Truck");
-        ctl->AddState("Broken", 0.3f, true, clip);
-        auto& anim = bt.AddComponent<engine::Animator>();
-        anim.SetController(ctl);
-        anim.SetEnabled(false);
-        (void)smoke;
-    } else if (t == "barrier") {
-        Block(e, "Barrier", lv, {1.0f, 1.1f, 4.0f}, p.red, at + Vec3(0, 0.55f, 0), {0, pr.yaw, 0});
-    } else if (t == "wreck" || t == "plane") {
-        const bool wreck = t == "wreck";
-        GameObject& pl = Empty(e, wreck ? "Wreck" : "Plane", lv, at, pr.yaw);
-        auto m = wreck ? p.burnt : p.white;
-        Block(e, "Fuselage", &pl, {4, 4, 26}, m, {0, 2.5f, 0}, {wreck ? 8.f : 0.f, 0, wreck ? 12.f : 0.f});
-        Block(e, "Wing", &pl, {28, 0.4f, 5}, m, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
-        kit::Prop(e, "Fin", Mesh::Box({0.4f, 5, 3}), wreck ? p.burnt : p.blue, {0, 6, -11}, {}, &pl);
-    }
-}
-
 // ---- the forklift's lift task
 
 /// A spinning arrow that hangs over what the player has to go to.
@@ -739,7 +416,7 @@ Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
     kit::Prop(e, "DirtField", Mesh::Box({120, 0.04f, 260}), p.dirt, {-260, 0.01f, 200}, {}, &off);
     for (int k = 0; k < 8; ++k) {
         TransportHill h{-300.f + float(k % 3) * 35.f, 90.f + float(k) * 30.f, 14.f, 3.f + float(k % 4)};
-        BuildHill(e, h, off, p.dirt, k);
+        world::BuildHill(e, h, off, p.dirt, k);
     }
     s.offroad = &off;
 
@@ -797,6 +474,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     const int selected = std::clamp(stored, 0, static_cast<int>(table.levels.size()) - 1);
     const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
     Palette p;
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);
@@ -866,15 +544,9 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     for (const TransportLevel& L : table.levels) hudOptions.objectives.push_back(L.objective);
     TransportHudParts hud;
     BuildTransportHud(e, hudOptions, &hud, &carCamera);
-    if (hud.msgPanel) {
-        if (engine::Transform* text = hud.msgPanel->transform().Find("Box/Text"))
-            if (auto* label = text->gameObject().GetComponent<engine::ui::Text>())
-                if (!current.message.empty()) label->text = current.message;
-        // With no one to fight the same panel comes up as the start hint.
-        if (current.enemies == 0)
-            if (engine::Transform* title = hud.msgPanel->transform().Find("Box/Title"))
-                if (auto* label = title->gameObject().GetComponent<engine::ui::Text>()) label->text = "ALL CLEAR";
-    }
+    if (!current.message.empty()) hud.msgText->text = current.message;
+    // With no one to fight the same panel comes up as the start hint.
+    if (current.enemies == 0) hud.msgTitle->text = "ALL CLEAR";
 
     // ---- on foot: the character, its gun and its touch HUD
     GameObject& fpsMain = Empty(e, "FPSMain", nullptr);
@@ -933,23 +605,23 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
 
     for (const TransportLevel& L : table.levels) {
         const std::string n = std::to_string(L.index + 1);
-        LevelBuild b;
-        b.L = &L;
         GameObject& level = Empty(e, "Level" + n, &levelsRoot);
-        b.level = &level;
-        for (size_t i = 0; i < L.roads.size(); ++i) BuildRoad(e, p, L.roads[i], level, static_cast<int>(i));
-        for (size_t i = 0; i < L.hills.size(); ++i) BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
+        TransportPropSite b{e, p, &level, L.index, &stuntCam, {}};
+        for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roadLook, L.roads[i], level, static_cast<int>(i));
+        for (size_t i = 0; i < L.hills.size(); ++i)
+            world::BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
         for (const TransportBox& w : L.water) {
-            GameObject& water = Trigger(e, "Water", &level, w.size, w.position);
-            kit::Prop(e, "Surface", Mesh::Box({w.size.x, 0.05f, w.size.z}), p.water, {0, 0.45f - w.size.y * 0.5f + 0.4f, 0}, {}, &water);
+            GameObject& water =
+                world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f, 0.05f, p.water, level);
             water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
         }
         for (const TransportBox& f : L.failZones) {
-            GameObject& zone = Trigger(e, "FailZone", &level, f.size, f.position);
-            kit::Prop(e, "Pit", Mesh::Box({f.size.x, 0.03f, f.size.z}), p.pit, {0, f.size.y * -0.5f + 0.52f, 0}, {}, &zone);
+            GameObject& zone = world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
             zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
         }
-        for (size_t i = 0; i < L.props.size(); ++i) BuildProp(e, p, b, L.props[i], stuntCam, static_cast<int>(i));
+        for (size_t i = 0; i < L.props.size(); ++i)
+            if (!TransportPrefabs().Build(b, L.props[i], static_cast<int>(i)))
+                engine::LogError("transport level " + n + ": no prefab for prop type '" + L.props[i].type + "'");
         // Checkpoints chain: each one hands over to the next; only the first shows at the start.
         for (size_t i = 0; i < b.checkpoints.size(); ++i) {
             GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
@@ -1095,9 +767,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
             if (L.index == selected) controller.CutScene = &cs.gameObject();
         } else if (L.opening == TransportOpening::BrokenTruck) {
             // A service van drives up to the broken truck; two shots, then the level starts.
-            GameObject* broken = nullptr;
-            for (GameObject* c : level.transform().children())
-                if (c->name == "BrokenTruck") broken = c;
+            GameObject* broken = b.brokenTruck;
             const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
             GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
             GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();

@@ -76,7 +76,7 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
         {6, Level(6, R"(, "vehicle": "tank")"), "t.json: level 6: vehicle: \"tank\" is not one of police, forklift"},
         {7, Level(7, R"(, "reward": 1.5)"), "t.json: level 7: reward: must be a whole number"},
         {8, Level(8, R"(, "props": [{"type": "crate", "pos": [1, 2]}, {"type": "ufo", "pos": [0, 0]}])"),
-         "t.json: level 8: props[1].type: unknown prop \"ufo\""},
+         "t.json: level 8: props[1].type: unknown type 'ufo'"},
         {9, Level(9, R"(, "pickups": [{"type": "coin", "pos": [1]}])"),
          "t.json: level 9: pickups[0].pos: must be [x, z] or [x, y, z] in metres"},
         {10, Level(10, R"(, "enemies": 2)"), "t.json: level 10: enemies: 2 does not match the 0 enemies placed in onFoot"},

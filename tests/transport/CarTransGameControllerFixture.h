@@ -18,7 +18,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehicleSceneManager.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/Constants.h"
 #include "transport/CarTransGameController.h"
 #include "transport/CarTransUiManager.h"
