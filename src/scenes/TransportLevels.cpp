@@ -436,6 +436,8 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
                 : opening == "broken_truck" ? TransportOpening::BrokenTruck
                                             : TransportOpening::Intro;
     ReadFloat(c, j, "animTime", "", L.animTime, false, 0.5f, 60);
+    ReadText(c, j, "carTag", "", L.carTag, false, {"PoliceMan"});
+    ReadBool(c, j, "carTakenAway", "", L.carTakenAway);
 
     if (const json* f = Get(j, "fall")) {
         if (!f->is_object()) {

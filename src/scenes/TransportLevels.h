@@ -111,6 +111,10 @@ struct TransportLevel {
     std::vector<TransportOnFoot> onFoot;
     TransportTruck truck;
     TransportOpening opening = TransportOpening::Intro;
+    /// The tag the car's body carries; "PoliceMan" makes the officers of a police_welcome greet it.
+    std::string carTag;
+    /// On foot, the car is taken away and a parked copy of it stands where the driver got out.
+    bool carTakenAway = false;
     /// Seconds of the animation-camera opening.
     float animTime = 6;
     bool hasFall = false;

@@ -183,9 +183,9 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
     GameObject& car = *root;
     VehicleParts v;
     v.root = &car;
-    // Level 4's officers greet the car when it rolls past them.
-    if (L.index == 4)
-        if (engine::Transform* chassis = car.transform().Find("Body")) chassis->gameObject().tag = "PoliceMan";
+    // Officers greet a car tagged for them when it rolls past.
+    if (!L.carTag.empty())
+        if (engine::Transform* chassis = car.transform().Find("Body")) chassis->gameObject().tag = L.carTag;
 
     if (!forklift) {
         GameObject& model = Empty(e, "Model", &car);
@@ -662,7 +662,6 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
         GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
 
         // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
-        const bool carLeaves = L.index == 0 || L.index == 1 || L.index == 3 || L.index == 4 || L.index == 5;
         GameObject* firstMarker = nullptr;
         std::vector<Destination*> returns;
         for (size_t k = 0; k < L.onFoot.size(); ++k) {
@@ -684,7 +683,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
             ret.playertocar = true;
             ret.fadeimg = &fade.gameObject();
             ret.positions = {&playerPos, &carPos};
-            if (carLeaves) {
+            if (L.carTakenAway) {
                 // The parked copy of the car stands where the driver got out, in the car's own
                 // bodywork and the paint chosen for it.
                 GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);

@@ -85,6 +85,8 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
         {12, Level(12, R"(, "onFoot": [{"marker": {"pos": [0, 50]}, "player": {"pos": [5, 55]}, "car": {"pos": [0, 60]},
                           "enemies": [{"pos": [9, 70]}]}])"),
          "t.json: level 12: onFoot[0].returnMarker: missing"},
+        {3, Level(3, R"(, "carTag": "Boss")"), "t.json: level 3: carTag: \"Boss\" is not one of PoliceMan"},
+        {4, Level(4, R"(, "carTakenAway": "yes")"), "t.json: level 4: carTakenAway: must be true or false"},
         {13, Level(13, R"(, "opening": "fireworks")"),
          "t.json: level 13: opening: \"fireworks\" is not one of intro, anim, cutscene, broken_truck"},
         {14, Level(14, R"(, "water": [{"pos": [0, 0], "size": [10, -1, 10]}])"),

@@ -283,3 +283,21 @@ TEST(TransportScene, StartedDirectlyItHasItsOwnAdManager) {
     TransportRun run(0, 0);
     EXPECT_NE(velmorin::MediationHandler::Find(), nullptr) << "the offers work without the first scene";
 }
+
+TEST(TransportScene, TheTablesCarTagAndTakenAwayCarReachTheBuiltLevel) {
+    // Level 5 (index 4) tags its car for the officers' welcome and leaves a parked copy on foot;
+    // level 3 (index 2) does neither.
+    for (int index : {4, 2}) {
+        SCOPED_TRACE("level index " + std::to_string(index));
+        TransportRun run(index, index);
+        const bool facts = index == 4;
+        ASSERT_EQ(run.L().carTakenAway, facts);
+        ASSERT_EQ(run.L().carTag, facts ? "PoliceMan" : "");
+        ASSERT_FALSE(run.L().onFoot.empty());
+        engine::GameObject* body = run.h.FindPath("Vehicles/Vehicle" + std::to_string(index + 1) + "/Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->tag == "PoliceMan", facts);
+        const std::string level = "Levels/Level" + std::to_string(index + 1) + "/OnFoot1/Democar";
+        EXPECT_EQ(run.h.FindPath(level) != nullptr, facts);
+    }
+}
