@@ -464,6 +464,267 @@ void ConnectShooterHooks() {
     shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
 }
 
+// ---- one level
+
+/// What a level is built with: the scene's shared parts.
+struct LevelContext {
+    engine::Engine& e;
+    const Palette& p;
+    const world::RoadLook& roadLook;
+    std::shared_ptr<engine::Material> groundMat;
+    GameObject& levelsRoot;
+    GameObject& vehiclesRoot;
+    GameObject& endRoot;
+    GameObject& stuntCam;
+    engine::ui::Image& fade;
+    GameObject& player;
+    const TransportHudParts& hud;
+    GameObject& carCamera;
+    GameObject& controls;
+    GameObject* skipButton;
+    CarTransGameController& controller;
+};
+
+struct BuiltLevel {
+    /// The vehicle the level starts in (the jeep of a two-vehicle level).
+    GameObject* vehicle = nullptr;
+    GameObject* level = nullptr;
+    /// The truck at the end.
+    GameObject* end = nullptr;
+};
+
+/// The played level's roads, ground, props, pickups, vehicle, truck, on-foot parts and opening,
+/// built switched off for the level controller to start.
+BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
+    auto& [e, p, roadLook, groundMat, levelsRoot, vehiclesRoot, endRoot, stuntCam, fade, player, hud, carCamera,
+           controls, skipButton, controller] = ctx;
+    const std::string n = std::to_string(L.index + 1);
+    GameObject& level = Empty(e, "Level" + n, &levelsRoot);
+    TransportPropSite b{e, p, &level, L.index, &stuntCam, {}};
+    for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roadLook, L.roads[i], level, static_cast<int>(i));
+    for (size_t i = 0; i < L.hills.size(); ++i)
+        world::BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
+    for (const TransportBox& w : L.water) {
+        GameObject& water =
+            world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f, 0.05f, p.water, level);
+        water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
+    }
+    for (const TransportBox& f : L.failZones) {
+        GameObject& zone = world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
+        zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
+    }
+    for (size_t i = 0; i < L.props.size(); ++i)
+        if (!TransportPrefabs().Build(b, L.props[i], static_cast<int>(i)))
+            engine::LogError("transport level " + n + ": no prefab for prop type '" + L.props[i].type + "'");
+    // Checkpoints chain: each one hands over to the next; only the first shows at the start.
+    for (size_t i = 0; i < b.checkpoints.size(); ++i) {
+        GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
+        b.checkpoints[i]->AddComponent<Activates>().nextCheckPoint = next;
+        auto& act = b.checkpoints[i]->AddComponent<Activate>();
+        act.checkPoint = next;
+        act.isLast = next == nullptr;
+        if (i > 0) b.checkpoints[i]->SetActive(false);
+    }
+    for (size_t i = 0; i < L.pickups.size(); ++i) {
+        const TransportPickup& pk = L.pickups[i];
+        GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
+        o.tag = pk.type;
+        o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
+        if (pk.type == "coin") {
+            GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
+            o.AddComponent<FanRotator>().fans.emplace_back(&disc);
+            o.GetComponent<FanRotator>()->y_rot = 3;
+        } else {
+            kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
+            kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
+        }
+    }
+
+    // Vehicle and truck.
+    VehicleParts v = BuildVehicle(e, p, L, vehiclesRoot);
+    TruckParts truck = BuildTruck(e, p, L, endRoot);
+    auto& load = v.root->AddComponent<TruckLoading>();
+    load.loadingPlank = truck.ramp;
+    load.plankRot = truck.loweredRamp;
+    load.playertargetPos = L.truck.pose.position;
+    load.playertargetRos = Vec3(0, L.truck.pose.yaw, 0);
+    load.Camera_ = truck.loadingCamera;
+    load.car = L.truck.rampDown;
+    v.root->SetActive(false);
+    truck.root->SetActive(false);
+    // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
+    GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
+
+    // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
+    GameObject* firstMarker = nullptr;
+    std::vector<Destination*> returns;
+    for (size_t k = 0; k < L.onFoot.size(); ++k) {
+        const TransportOnFoot& f = L.onFoot[k];
+        const std::string id = std::to_string(k + 1);
+        GameObject& area = Empty(e, "OnFoot" + id, &level);
+        GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
+                                     f.marker.yaw);
+        kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
+        GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
+        kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
+        GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
+        GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
+        auto& leave = marker.AddComponent<Destination>();
+        leave.EnemiesOn = true;
+        leave.fadeimg = &fade.gameObject();
+        leave.positions = {&playerPos, &carPos};
+        auto& ret = back.AddComponent<Destination>();
+        ret.playertocar = true;
+        ret.fadeimg = &fade.gameObject();
+        ret.positions = {&playerPos, &carPos};
+        if (L.carTakenAway) {
+            // The parked copy of the car stands where the driver got out, in the car's own
+            // bodywork and the paint chosen for it.
+            GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
+            GameObject& shell = Empty(e, "Model", &demo, {0, 0, -1.5f});
+            transportlook::PoliceCarBody(e, p, shell);
+            for (float x : {-0.82f, 0.82f})
+                for (float z : {-1.35f, 1.35f})
+                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
+            demo.SetActive(false);
+            leave.Democar = &demo;
+            ret.Democar = &demo;
+        }
+        // The way back shows once the driver is out and this part's enemies are down.
+        back.SetActive(false);
+        auto& way = area.AddComponent<OnFootReturn>();
+        way.start = &leave;
+        way.returnMarker = &back;
+        for (size_t q = 0; q < f.enemies.size(); ++q) {
+            const TransportPose& ep = f.enemies[q];
+            // The figure that stands there until the driver gets out, and the enemy that takes
+            // its place then: the same person, in the same spot.
+            const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
+            GameObject& dummy = shooter::CreateEnemyDummy(e, &area, ep.position, ep.yaw,
+                                                          "Dummy" + std::to_string(q + 1), &gang);
+            GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
+                                                     "Enemy" + std::to_string(q + 1), &gang);
+            enemy.transform().SetParent(&area.transform());
+            if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
+                ai->target = player.GetComponent<shooter::FpsCharacter>();
+                // Early levels fight softer.
+                ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
+                ai->damage = 6;
+                way.enemies.emplace_back(ai);
+            }
+            enemy.SetActive(false);
+            leave.NewEnemy.emplace_back(&enemy);
+            leave.DummyEnemy.emplace_back(&dummy);
+        }
+        if (firstMarker == nullptr) firstMarker = &marker;
+        // The next part's marker waits until this part is over.
+        if (!returns.empty()) {
+            returns.back()->NextDestination = &marker;
+            marker.SetActive(false);
+        }
+        returns.push_back(&ret);
+    }
+
+    // Openings.
+    auto& lm = level.AddComponent<LevelManagerTransport>();
+    lm.MsgPanel = {hud.msgPanel};
+    lm.rcc_camera = &carCamera;
+    lm.carControll = &controls;
+    if (L.opening == TransportOpening::Animation) {
+        lm.anim = true;
+        lm.anim_time = L.animTime;
+        const Vec3 start = L.start.position;
+        const Vec3 end = L.truck.pose.position;
+        engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
+        auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
+        mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
+                        start + Vec3(0, 4, -9)};
+        mover.duration = L.animTime;
+        mover.faceTravel = false;
+        auto& look = fly.gameObject().AddComponent<camrotate1>();
+        look.Target = v.root;
+        look.speed = 0;
+        fly.gameObject().SetActive(false);
+        lm.anim_Camera = &fly.gameObject();
+    } else if (L.opening == TransportOpening::CutScene) {
+        lm.cutscene = true;
+        engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
+                                        L.truck.pose.position, 3);
+        auto& orbit = cs.gameObject().AddComponent<camrotate1>();
+        orbit.Target = truck.root;
+        orbit.speed = 6;
+        auto& csc = cs.gameObject().AddComponent<CutSceneCamera>();
+        csc.rcc_camera = &carCamera;
+        csc.carControll = &controls;
+        csc.Skip = skipButton;
+        controller.CutScene = &cs.gameObject();
+    } else if (L.opening == TransportOpening::BrokenTruck) {
+        // A service van drives up to the broken truck; two shots, then the level starts.
+        GameObject* broken = b.brokenTruck;
+        const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
+        GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
+        GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
+        GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
+        shot2.SetActive(false);
+        GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
+        van.tag = "OtherPlayer";
+        van.AddComponent<engine::Rigidbody>(1500.f).SetKinematic(true);
+        van.AddComponent<engine::BoxCollider>(Vec3(2, 2, 4.5f), Vec3(0, 1.1f, 0));
+        kit::Prop(e, "Van", Mesh::Box({2, 2, 4.5f}), p.white, {0, 1.1f, 0}, {}, &van);
+        for (float z : {-1.4f, 1.4f})
+            for (float x : {-1.05f, 1.05f}) {
+                GameObject& hub = Empty(e, "Wheel", &van, {x, 0.4f, z});
+                kit::Prop(e, "Tyre", Mesh::Cylinder(0.4f, 0.3f, 12), p.black, {}, {0, 0, 90}, &hub);
+                hub.AddComponent<tirerotate>().Tirespeed = 540;
+            }
+        auto& drive = van.AddComponent<tween::PathMover>();
+        drive.points = {at + Vec3(0, 0.1f, -45), at + Vec3(0, 0.1f, -12)};
+        drive.duration = 3;
+        auto& oo = stage.AddComponent<OutOfOrder>();
+        oo.modelTruck = broken;
+        oo.obj1 = &shot1;
+        oo.obj2 = &shot2;
+        oo.fade = &fade.gameObject();
+    }
+    if (L.hasFall) {
+        GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
+        GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
+        GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
+        engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
+        (void)fcam;
+        GameObject& dummy = Empty(e, "FallingCar", &fall, {0, 1, 0});
+        kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
+        kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
+        auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
+        clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
+                       engine::KeyInterpolation::Smooth);
+        clip->RotationEuler("FallingCar",
+                            {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
+                            engine::KeyInterpolation::Smooth);
+        auto ctl = std::make_shared<engine::AnimatorController>("Fall" + n);
+        ctl->AddState("Fall", 10.f, false, clip);
+        fall.AddComponent<engine::Animator>().SetController(ctl);
+        fall.SetActive(false);
+        // The crumbling edge only gives way once the car has come onto it.
+        auto* fallZone = cut.GetComponent<engine::BoxCollider>();
+        fallZone->SetEnabled(false);
+        GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
+                                   L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
+                                       Vec3(0, 2, 0));
+        edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
+        auto& l5 = cut.AddComponent<Level5CutScene>();
+        l5.Animations_Fall = &fall;
+        l5.transform_Pos = &land;
+        l5.Car = v.root;
+        // The fight starts where the car lands, so the driver steps out at once.
+    }
+    if (L.hasLift) BuildLift(e, p, L, level, truck);
+    (void)firstMarker;
+    level.SetActive(false);
+    return {first ? first : v.root, &level, truck.root};
+
+}
+
 }  // namespace
 
 void BuildTransportScene(engine::Engine& e) { BuildTransportSceneFrom(e, LoadTransportLevels()); }
@@ -603,235 +864,16 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
         controller.Skip = skipButton;
     }
 
+    const LevelContext ctx{e, p, roadLook, groundMat, levelsRoot, vehiclesRoot, endRoot, stuntCam, fade, player,
+                           hud, carCamera, controls, skipButton, controller};
+    // Only the played level is built; the others keep their place in the controller's lists, and
+    // their numbers (reward, enemies, time) stay with it for the level flow.
     for (const TransportLevel& L : table.levels) {
-        const std::string n = std::to_string(L.index + 1);
-        GameObject& level = Empty(e, "Level" + n, &levelsRoot);
-        TransportPropSite b{e, p, &level, L.index, &stuntCam, {}};
-        for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roadLook, L.roads[i], level, static_cast<int>(i));
-        for (size_t i = 0; i < L.hills.size(); ++i)
-            world::BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
-        for (const TransportBox& w : L.water) {
-            GameObject& water =
-                world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f, 0.05f, p.water, level);
-            water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
-        }
-        for (const TransportBox& f : L.failZones) {
-            GameObject& zone = world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
-            zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
-        }
-        for (size_t i = 0; i < L.props.size(); ++i)
-            if (!TransportPrefabs().Build(b, L.props[i], static_cast<int>(i)))
-                engine::LogError("transport level " + n + ": no prefab for prop type '" + L.props[i].type + "'");
-        // Checkpoints chain: each one hands over to the next; only the first shows at the start.
-        for (size_t i = 0; i < b.checkpoints.size(); ++i) {
-            GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
-            b.checkpoints[i]->AddComponent<Activates>().nextCheckPoint = next;
-            auto& act = b.checkpoints[i]->AddComponent<Activate>();
-            act.checkPoint = next;
-            act.isLast = next == nullptr;
-            if (i > 0) b.checkpoints[i]->SetActive(false);
-        }
-        for (size_t i = 0; i < L.pickups.size(); ++i) {
-            const TransportPickup& pk = L.pickups[i];
-            GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
-            o.tag = pk.type;
-            o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
-            if (pk.type == "coin") {
-                GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
-                o.AddComponent<FanRotator>().fans.emplace_back(&disc);
-                o.GetComponent<FanRotator>()->y_rot = 3;
-            } else {
-                kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
-                kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
-            }
-        }
-
-        // Vehicle and truck.
-        VehicleParts v = BuildVehicle(e, p, L, vehiclesRoot);
-        TruckParts truck = BuildTruck(e, p, L, endRoot);
-        auto& load = v.root->AddComponent<TruckLoading>();
-        load.loadingPlank = truck.ramp;
-        load.plankRot = truck.loweredRamp;
-        load.playertargetPos = L.truck.pose.position;
-        load.playertargetRos = Vec3(0, L.truck.pose.yaw, 0);
-        load.Camera_ = truck.loadingCamera;
-        load.car = L.truck.rampDown;
-        v.root->SetActive(false);
-        truck.root->SetActive(false);
-        // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
-        GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
-
-        // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
-        GameObject* firstMarker = nullptr;
-        std::vector<Destination*> returns;
-        for (size_t k = 0; k < L.onFoot.size(); ++k) {
-            const TransportOnFoot& f = L.onFoot[k];
-            const std::string id = std::to_string(k + 1);
-            GameObject& area = Empty(e, "OnFoot" + id, &level);
-            GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
-                                         f.marker.yaw);
-            kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
-            GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
-            kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
-            GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
-            GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
-            auto& leave = marker.AddComponent<Destination>();
-            leave.EnemiesOn = true;
-            leave.fadeimg = &fade.gameObject();
-            leave.positions = {&playerPos, &carPos};
-            auto& ret = back.AddComponent<Destination>();
-            ret.playertocar = true;
-            ret.fadeimg = &fade.gameObject();
-            ret.positions = {&playerPos, &carPos};
-            if (L.carTakenAway) {
-                // The parked copy of the car stands where the driver got out, in the car's own
-                // bodywork and the paint chosen for it.
-                GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
-                GameObject& shell = Empty(e, "Model", &demo, {0, 0, -1.5f});
-                transportlook::PoliceCarBody(e, p, shell);
-                for (float x : {-0.82f, 0.82f})
-                    for (float z : {-1.35f, 1.35f})
-                        kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
-                demo.SetActive(false);
-                leave.Democar = &demo;
-                ret.Democar = &demo;
-            }
-            // The way back shows once the driver is out and this part's enemies are down.
-            back.SetActive(false);
-            auto& way = area.AddComponent<OnFootReturn>();
-            way.start = &leave;
-            way.returnMarker = &back;
-            for (size_t q = 0; q < f.enemies.size(); ++q) {
-                const TransportPose& ep = f.enemies[q];
-                // The figure that stands there until the driver gets out, and the enemy that takes
-                // its place then: the same person, in the same spot.
-                const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
-                GameObject& dummy = shooter::CreateEnemyDummy(e, &area, ep.position, ep.yaw,
-                                                              "Dummy" + std::to_string(q + 1), &gang);
-                GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
-                                                         "Enemy" + std::to_string(q + 1), &gang);
-                enemy.transform().SetParent(&area.transform());
-                if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
-                    ai->target = player.GetComponent<shooter::FpsCharacter>();
-                    // Early levels fight softer.
-                    ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
-                    ai->damage = 6;
-                    way.enemies.emplace_back(ai);
-                }
-                enemy.SetActive(false);
-                leave.NewEnemy.emplace_back(&enemy);
-                leave.DummyEnemy.emplace_back(&dummy);
-            }
-            if (firstMarker == nullptr) firstMarker = &marker;
-            // The next part's marker waits until this part is over.
-            if (!returns.empty()) {
-                returns.back()->NextDestination = &marker;
-                marker.SetActive(false);
-            }
-            returns.push_back(&ret);
-        }
-
-        // Openings.
-        auto& lm = level.AddComponent<LevelManagerTransport>();
-        lm.MsgPanel = {hud.msgPanel};
-        lm.rcc_camera = &carCamera;
-        lm.carControll = &controls;
-        if (L.opening == TransportOpening::Animation) {
-            lm.anim = true;
-            lm.anim_time = L.animTime;
-            const Vec3 start = L.start.position;
-            const Vec3 end = L.truck.pose.position;
-            engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
-            auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
-            mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
-                            start + Vec3(0, 4, -9)};
-            mover.duration = L.animTime;
-            mover.faceTravel = false;
-            auto& look = fly.gameObject().AddComponent<camrotate1>();
-            look.Target = v.root;
-            look.speed = 0;
-            fly.gameObject().SetActive(false);
-            lm.anim_Camera = &fly.gameObject();
-        } else if (L.opening == TransportOpening::CutScene) {
-            lm.cutscene = true;
-            engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
-                                            L.truck.pose.position, 3);
-            auto& orbit = cs.gameObject().AddComponent<camrotate1>();
-            orbit.Target = truck.root;
-            orbit.speed = 6;
-            auto& csc = cs.gameObject().AddComponent<CutSceneCamera>();
-            csc.rcc_camera = &carCamera;
-            csc.carControll = &controls;
-            csc.Skip = skipButton;
-            if (L.index == selected) controller.CutScene = &cs.gameObject();
-        } else if (L.opening == TransportOpening::BrokenTruck) {
-            // A service van drives up to the broken truck; two shots, then the level starts.
-            GameObject* broken = b.brokenTruck;
-            const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
-            GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
-            GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
-            GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
-            shot2.SetActive(false);
-            GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
-            van.tag = "OtherPlayer";
-            van.AddComponent<engine::Rigidbody>(1500.f).SetKinematic(true);
-            van.AddComponent<engine::BoxCollider>(Vec3(2, 2, 4.5f), Vec3(0, 1.1f, 0));
-            kit::Prop(e, "Van", Mesh::Box({2, 2, 4.5f}), p.white, {0, 1.1f, 0}, {}, &van);
-            for (float z : {-1.4f, 1.4f})
-                for (float x : {-1.05f, 1.05f}) {
-                    GameObject& hub = Empty(e, "Wheel", &van, {x, 0.4f, z});
-                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.4f, 0.3f, 12), p.black, {}, {0, 0, 90}, &hub);
-                    hub.AddComponent<tirerotate>().Tirespeed = 540;
-                }
-            auto& drive = van.AddComponent<tween::PathMover>();
-            drive.points = {at + Vec3(0, 0.1f, -45), at + Vec3(0, 0.1f, -12)};
-            drive.duration = 3;
-            auto& oo = stage.AddComponent<OutOfOrder>();
-            oo.modelTruck = broken;
-            oo.obj1 = &shot1;
-            oo.obj2 = &shot2;
-            oo.fade = &fade.gameObject();
-        }
-        if (L.hasFall) {
-            GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
-            GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
-            GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
-            engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
-            (void)fcam;
-            GameObject& dummy = Empty(e, "FallingCar", &fall, {0, 1, 0});
-            kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
-            kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
-            auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
-            clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
-                           engine::KeyInterpolation::Smooth);
-            clip->RotationEuler("FallingCar",
-                                {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
-                                engine::KeyInterpolation::Smooth);
-            auto ctl = std::make_shared<engine::AnimatorController>("Fall" + n);
-            ctl->AddState("Fall", 10.f, false, clip);
-            fall.AddComponent<engine::Animator>().SetController(ctl);
-            fall.SetActive(false);
-            // The crumbling edge only gives way once the car has come onto it.
-            auto* fallZone = cut.GetComponent<engine::BoxCollider>();
-            fallZone->SetEnabled(false);
-            GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
-                                       L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
-                                           Vec3(0, 2, 0));
-            edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
-            auto& l5 = cut.AddComponent<Level5CutScene>();
-            l5.Animations_Fall = &fall;
-            l5.transform_Pos = &land;
-            l5.Car = v.root;
-            // The fight starts where the car lands, so the driver steps out at once.
-        }
-        if (L.hasLift) BuildLift(e, p, L, level, truck);
-        (void)firstMarker;
-        level.SetActive(false);
-
-        controller.vehicles.emplace_back(first ? first : v.root);
-        controller.Levels.emplace_back(&level);
+        const BuiltLevel built = &L == &current ? BuildLevel(ctx, L) : BuiltLevel{};
+        controller.vehicles.emplace_back(built.vehicle);
+        controller.Levels.emplace_back(built.level);
         controller.Coins.push_back(L.reward);
-        controller.endPositions.emplace_back(truck.root);
+        controller.endPositions.emplace_back(built.end);
         controller.Enemies.push_back(L.enemies);
         timer.timeToCompleteLevels.push_back(L.time);
     }

@@ -34,9 +34,12 @@ TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
         EXPECT_TRUE(car->activeInHierarchy());
         EXPECT_TRUE(run.Shown(("Levels/Level" + std::to_string(level + 1)).c_str()));
         EXPECT_TRUE(run.Shown(("EndPoints/EndPoint" + std::to_string(level + 1)).c_str()));
-        // Only the chosen level is switched on.
-        for (int other : {(level + 1) % 21, (level + 7) % 21})
-            EXPECT_FALSE(run.Shown(("Levels/Level" + std::to_string(other + 1)).c_str())) << other;
+        // Only the chosen level is built.
+        for (int other : {(level + 1) % 21, (level + 7) % 21}) {
+            EXPECT_EQ(run.h.FindPath("Levels/Level" + std::to_string(other + 1)), nullptr) << other;
+            EXPECT_EQ(run.h.FindPath("Vehicles/Vehicle" + std::to_string(other + 1)), nullptr) << other;
+            EXPECT_EQ(run.h.FindPath("EndPoints/EndPoint" + std::to_string(other + 1)), nullptr) << other;
+        }
         // The message panel is the all-down message where there are enemies and the start hint where not.
         engine::GameObject* title = run.h.FindPath("TransportHud/MessagePanel/Box/Title");
         ASSERT_NE(title, nullptr);
