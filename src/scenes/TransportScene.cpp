@@ -33,6 +33,7 @@
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/Figure.h"
 #include "platform/shooter/FpsCharacter.h"
+#include "platform/engine/Connection.h"
 #include "platform/shooter/Hooks.h"
 #include "platform/shooter/ShooterFactory.h"
 #include "platform/tween/PathMover.h"
@@ -444,22 +445,16 @@ std::shared_ptr<engine::Material> Sky(const std::string& name, Color top, Color 
     });
 }
 
-// The kit's events reach the level's kill counter and the HUD's fail panel; a rebuilt scene
-// replaces the previous scene's listeners instead of adding to them.
-engine::RunStatic<int> killHook{0};
-engine::RunStatic<int> deathHook{0};
-
-void ConnectShooterHooks() {
-    auto& died = shooter::ShooterHooks::enemyDied();
-    auto& fell = shooter::ShooterHooks::characterDied();
-    if (killHook.Get()) died.Remove(killHook.Get());
-    if (deathHook.Get()) fell.Remove(deathHook.Get());
-    killHook = died.Add([](shooter::EnemyAI&) {
+// The kit's events reach the level's kill counter and the HUD's fail panel for as long as the
+// scene's game controller lives; a rebuilt scene's controller connects afresh.
+void ConnectShooterHooks(GameObject& owner) {
+    auto& held = owner.AddComponent<engine::Listening>();
+    held.Keep(shooter::ShooterHooks::enemyDied().Connect([](shooter::EnemyAI&) {
         if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
-    });
-    deathHook = fell.Add([](shooter::FpsCharacter&) {
+    }));
+    held.Keep(shooter::ShooterHooks::characterDied().Connect([](shooter::FpsCharacter&) {
         if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail("You were shot down.");
-    });
+    }));
     // The fight stands still while the game is paused (the pause panel, a video offer).
     shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
 }
@@ -896,7 +891,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     if (engine::Transform* legs = player.transform().Find("Legs"))
         controller.pentMesh = legs->gameObject().GetComponent<engine::Renderer>();
 
-    ConnectShooterHooks();
+    ConnectShooterHooks(controller.gameObject());
 }
 
 }  // namespace velmorin
