@@ -147,6 +147,8 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     reward.RewardTemplate = &tmpl;
     reward.particles = &particles;
     reward.rewardTemplateName = kDailyRewardPopup;
+    reward.popupParent = &menuPanel;
+    reward.onClaimed = kit::Call(menu, &MainMenuHandler::UpdateCoins);
     panel.SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 #include "world/Kit.h"
 #include "state/CoinsManager.h"
 #include "state/Coinscounter.h"
+#include "state/newpick.h"
 #include "transport/CarTransUiManager.h"
 #include "transport/CarTransUiManagerLinks.h"
 #include "transport/ForkController.h"
@@ -240,6 +241,16 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
         parts->renderCamera = &renderCam.gameObject();
     }
     return canvas;
+}
+
+void ConnectPickups(newpick& picker, CarTransUiManager& hud) {
+    picker.healthimg = hud.healthimg;
+    picker.coinimg = hud.coinimg;
+    picker.powerparticles = hud.powerparticles;
+    picker.powerparticles1 = hud.powerparticles1;
+    picker.addCoins = [ref = engine::Ref<CarTransUiManager>(hud)](int coins) {
+        if (CarTransUiManager* h = ref.Get()) h->currentcash(coins);
+    };
 }
 
 GameObject& BuildForkButtons(GameObject& canvas, ForkController& fork) {

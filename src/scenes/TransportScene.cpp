@@ -240,8 +240,7 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
         v.effects = &board;
     }
 
-    auto& pick = car.AddComponent<newpick>();
-    (void)pick;
+    car.AddComponent<newpick>();
     auto& bay = car.AddComponent<PakingPointfor2ndVehcile>();
     bay.Effects = v.effects;
     bay.parking = false;
@@ -549,6 +548,10 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
     truck.root->SetActive(false);
     // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
     GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
+    // Both vehicles' pickups flash the HUD's icons and count in its level coins.
+    for (GameObject* car : {v.root, first})
+        if (car && hud.ui)
+            if (auto* pick = car->GetComponent<newpick>()) ConnectPickups(*pick, *hud.ui);
 
     // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
     GameObject* firstMarker = nullptr;
