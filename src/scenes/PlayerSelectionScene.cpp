@@ -5,6 +5,7 @@
 
 #include "frontend/MaterialSelection.h"
 #include "frontend/PlayerSelectionListner.h"
+#include "world/models/ModelBuilder.h"
 #include "frontend/changematerial.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
@@ -106,21 +107,16 @@ void PoliceCar(engine::Engine& e, const std::shared_ptr<engine::Material>& paint
     GameObject& car = e.CreateObject("PoliceCar");
     car.transform().localPosition = {4.6f, 0.f, 3.6f};
     car.transform().SetLocalEulerAngles({0.f, -35.f, 0.f});
-    auto glass = Material("CarGlass", {0.12f, 0.16f, 0.22f, 1.f});
-    auto tyre = Material("CarTyre", {0.08f, 0.08f, 0.08f, 1.f});
-    auto red = Material("SirenRed", {0.95f, 0.10f, 0.10f, 1.f});
-    auto blue = Material("SirenBlue", {0.10f, 0.30f, 0.95f, 1.f});
-    Prop(e, "Body", engine::Mesh::Box({1.8f, 0.55f, 4.2f}), paint, {0, 0.55f, 0}, {}, &car);
-    Prop(e, "Cabin", engine::Mesh::Box({1.6f, 0.5f, 2.0f}), paint, {0, 1.05f, -0.2f}, {}, &car);
-    Prop(e, "Windows", engine::Mesh::Box({1.62f, 0.34f, 1.7f}), glass, {0, 1.08f, -0.2f}, {}, &car);
-    Prop(e, "SirenRed", engine::Mesh::Box({0.5f, 0.14f, 0.24f}), red, {-0.28f, 1.37f, -0.2f}, {}, &car);
-    Prop(e, "SirenBlue", engine::Mesh::Box({0.5f, 0.14f, 0.24f}), blue, {0.28f, 1.37f, -0.2f}, {}, &car);
-    const float wx = 0.92f, wz = 1.35f;
-    int w = 0;
-    for (float x : {-wx, wx})
-        for (float z : {-wz, wz})
-            Prop(e, "Wheel" + std::to_string(w++), engine::Mesh::Cylinder(0.36f, 0.28f, 18), tyre, {x, 0.36f, z},
-                 {0, 0, 90}, &car);
+    // The model wears the run-wide paint this screen changes (its recipe names the same material).
+    (void)paint;
+    std::vector<GameObject*> wheels;
+    for (float z : {1.3f, -1.3f})
+        for (float x : {-0.78f, 0.78f}) {
+            GameObject& w = e.CreateObject("Wheel", &car);
+            w.transform().localPosition = {x, 0.36f, z};
+            wheels.push_back(&w);
+        }
+    models::BuildModel(e, "police_car", car, wheels, "Bodywork");
 }
 
 GameObject& LoadingPanel(GameObject& canvas) {

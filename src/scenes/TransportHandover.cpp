@@ -31,10 +31,10 @@ using transportlook::Palette;
 
 /// The police car's looks, for the parked copy.
 void PoliceLooks(engine::Engine& e, const Palette& p, GameObject& parent) {
-    transportlook::PoliceCarBody(e, p, parent);
-    for (float z : {-1.3f, 1.3f})
-        for (float x : {-0.78f, 0.78f})
-            kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &parent);
+    std::vector<GameObject*> wheels;
+    for (float z : {1.3f, -1.3f})
+        for (float x : {-0.78f, 0.78f}) wheels.push_back(&Empty(e, "Wheel", &parent, {x, 0.36f, z}));
+    transportlook::PoliceCarBody(e, p, parent, wheels);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     const TransportHandover& H = L.handover;
     const std::string n = std::to_string(L.index + 1);
     const Palette p;
-    const auto &yellow = p.yellow, &orange = p.orange, &black = p.black, &white = p.white, &green = p.green;
+    const auto &orange = p.orange, &black = p.black, &white = p.white, &green = p.green;
 
     // ---- the jeep
     vehicle::CarSpec params;
@@ -58,22 +58,12 @@ GameObject& BuildHandover(engine::Engine& e, const TransportLevel& L, GameObject
     params.maxSpeed = 95;
     GameObject& jeep = vehicle::CreateVehicle(e, params, H.start.position + Vec3(0, 0.05f, 0), H.start.yaw, &vehicles);
     GameObject& model = Empty(e, "Model", &jeep);
-    kit::Prop(e, "Body", Mesh::Box({1.7f, 0.55f, 3.6f}), yellow, {0, 0.75f, 0}, {}, &model);
-    kit::Prop(e, "Bonnet", Mesh::Box({1.6f, 0.2f, 1.2f}), yellow, {0, 1.1f, 1.1f}, {}, &model);
-    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.5f, 0.05f}), p.glass, {0, 1.45f, 0.45f},
-              {-10, 0, 0}, &model);
-    for (float z : {-0.3f, -1.2f})
-        kit::Prop(e, "Seat", Mesh::Box({1.3f, 0.5f, 0.5f}), black, {0, 1.2f, z}, {}, &model);
-    kit::Prop(e, "RollBar", Mesh::Box({1.6f, 0.08f, 0.08f}), black, {0, 2.0f, -0.8f}, {}, &model);
-    for (float x : {-0.78f, 0.78f})
-        kit::Prop(e, "RollPost", Mesh::Box({0.08f, 1.0f, 0.08f}), black, {x, 1.5f, -0.8f}, {}, &model);
+    // The airport's yellow service jeep, its wheels on the vehicle's wheel mounts.
+    models::BuildModel(e, "jeep", model, models::WheelMounts(jeep), "Bodywork");
     // The airport's chequered beacon bar.
     for (int i = 0; i < 4; ++i)
-        kit::Prop(e, "Beacon", Mesh::Box({0.36f, 0.14f, 0.22f}), i % 2 ? white : orange, {-0.54f + 0.36f * i, 2.1f, -0.8f},
+        kit::Prop(e, "Beacon", Mesh::Box({0.36f, 0.14f, 0.22f}), i % 2 ? white : orange, {-0.54f + 0.36f * i, 2.0f, -0.5f},
                   {}, &model);
-    if (engine::Transform* wheels = jeep.transform().Find("Wheel Models"))
-        for (GameObject* w : wheels->children())
-            kit::Prop(e, "Tyre", Mesh::Cylinder(params.wheelRadius, 0.3f, 12), black, {}, {0, 0, 90}, w);
     GameObject& lights = Empty(e, "BrakeLights", &jeep);
     for (float x : {-0.6f, 0.6f})
         kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.15f, 0.05f}), p.red, {x, 0.85f, -1.83f},

@@ -2,6 +2,8 @@
 // The transport scene's look and small building helpers, shared by the scene builder and the parts
 // it builds in other files (the two-vehicle hand-over, the forklift and its pallets): one place for
 // the flat colours, so every file gets the same shared material by the same name.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "world/Build.h"
 #include "world/Kit.h"
 #include "scenes/PlayerSelectionScene.h"
+#include "world/models/ModelBuilder.h"
 
 namespace velmorin::transportlook {
 
@@ -24,20 +27,26 @@ inline std::shared_ptr<engine::Material> Mat(const std::string& name, Color c) {
     return kit::Material("Transport/" + name, c);
 }
 
+/// A textured surface of the scene (texture in world space, `tile` metres per repeat).
+inline std::shared_ptr<engine::Material> Surf(const std::string& name, Color c, kit::SurfaceLook look) {
+    return kit::Surface("Transport/" + name, c, look);
+}
+
 struct Palette {
-    std::shared_ptr<engine::Material> asphalt = Mat("Asphalt", {0.22f, 0.23f, 0.25f, 1});
-    std::shared_ptr<engine::Material> dirt = Mat("Dirt", {0.55f, 0.42f, 0.27f, 1});
-    std::shared_ptr<engine::Material> bridge = Mat("Bridge", {0.46f, 0.44f, 0.42f, 1});
+    std::shared_ptr<engine::Material> asphalt = Surf("Asphalt", {0.92f, 0.93f, 0.96f, 1}, {"asphalt", 6.f, 0.05f});
+    std::shared_ptr<engine::Material> dirt = Surf("Dirt", {0.95f, 0.9f, 0.85f, 1}, {"dirt", 5.f});
+    std::shared_ptr<engine::Material> bridge = Surf("Bridge", {0.8f, 0.78f, 0.76f, 1}, {"concrete", 4.f});
     std::shared_ptr<engine::Material> line = Mat("RoadLine", {0.95f, 0.92f, 0.75f, 1});
-    std::shared_ptr<engine::Material> water = Mat("Water", {0.16f, 0.42f, 0.72f, 1});
-    std::shared_ptr<engine::Material> pit = Mat("Pit", {0.18f, 0.14f, 0.10f, 1});
-    std::shared_ptr<engine::Material> concrete = Mat("Concrete", {0.70f, 0.70f, 0.68f, 1});
+    std::shared_ptr<engine::Material> water =
+        Surf("Water", {0.30f, 0.55f, 0.80f, 1}, {"water", 9.f, 0.8f, {0.025f, 0.015f}});
+    std::shared_ptr<engine::Material> pit = Surf("Pit", {0.45f, 0.38f, 0.32f, 1}, {"dirt", 4.f});
+    std::shared_ptr<engine::Material> concrete = Surf("Concrete", {0.95f, 0.95f, 0.93f, 1}, {"concrete", 4.f});
     std::shared_ptr<engine::Material> white = Mat("White", {0.95f, 0.95f, 0.95f, 1});
     std::shared_ptr<engine::Material> black = Mat("Black", {0.08f, 0.08f, 0.09f, 1});
     std::shared_ptr<engine::Material> police = Mat("PoliceBlue", {0.10f, 0.20f, 0.55f, 1});
     // The player's car wears the paint chosen on the outfit screen (the same run-wide material).
     std::shared_ptr<engine::Material> carPaint = kit::Material(kPoliceCarPaint, {0.10f, 0.20f, 0.55f, 1});
-    std::shared_ptr<engine::Material> glass = Mat("Glass", {0.35f, 0.55f, 0.70f, 1});
+    std::shared_ptr<engine::Material> glass = Surf("Glass", {0.30f, 0.45f, 0.58f, 1}, {"", 0.f, 0.9f});
     std::shared_ptr<engine::Material> red = Mat("Red", {0.85f, 0.12f, 0.10f, 1});
     std::shared_ptr<engine::Material> blue = Mat("Blue", {0.12f, 0.35f, 0.95f, 1});
     std::shared_ptr<engine::Material> yellow = Mat("Yellow", {0.98f, 0.78f, 0.12f, 1});
@@ -47,33 +56,45 @@ struct Palette {
     std::shared_ptr<engine::Material> trunk = Mat("Trunk", {0.42f, 0.28f, 0.16f, 1});
     std::shared_ptr<engine::Material> wood = Mat("Wood", {0.66f, 0.48f, 0.28f, 1});
     std::shared_ptr<engine::Material> truck = Mat("TruckRed", {0.78f, 0.16f, 0.12f, 1});
-    std::shared_ptr<engine::Material> steel = Mat("Steel", {0.55f, 0.58f, 0.62f, 1});
+    std::shared_ptr<engine::Material> steel = Surf("Steel", {0.72f, 0.75f, 0.8f, 1}, {"metal", 2.f, 0.5f});
     std::shared_ptr<engine::Material> gold = Mat("Coin", {1.0f, 0.82f, 0.15f, 1});
     std::shared_ptr<engine::Material> roofRed = Mat("Roof", {0.62f, 0.22f, 0.16f, 1});
-    std::shared_ptr<engine::Material> wall = Mat("Wall", {0.90f, 0.84f, 0.70f, 1});
-    std::shared_ptr<engine::Material> hangar = Mat("Hangar", {0.60f, 0.64f, 0.68f, 1});
+    std::shared_ptr<engine::Material> wall = Surf("Wall", {0.98f, 0.92f, 0.80f, 1}, {"facade", 6.f});
+    std::shared_ptr<engine::Material> hangar = Surf("Hangar", {0.76f, 0.8f, 0.85f, 1}, {"metal", 4.f, 0.3f});
     std::shared_ptr<engine::Material> burnt = Mat("Burnt", {0.10f, 0.09f, 0.08f, 1});
     std::shared_ptr<engine::Material> skin = Mat("Skin", {0.86f, 0.66f, 0.52f, 1});
     std::shared_ptr<engine::Material> enemy = Mat("EnemyCloth", {0.30f, 0.22f, 0.18f, 1});
     std::shared_ptr<engine::Material> enemyTrousers = Mat("EnemyTrousers", {0.20f, 0.21f, 0.24f, 1});
     std::shared_ptr<engine::Material> cardboard = Mat("Cardboard", {0.78f, 0.62f, 0.40f, 1});
     std::vector<std::shared_ptr<engine::Material>> containers = {
-        Mat("ContainerA", {0.75f, 0.20f, 0.15f, 1}), Mat("ContainerB", {0.15f, 0.45f, 0.70f, 1}),
-        Mat("ContainerC", {0.20f, 0.55f, 0.30f, 1}), Mat("ContainerD", {0.85f, 0.60f, 0.15f, 1})};
+        Surf("ContainerA", {0.85f, 0.24f, 0.18f, 1}, {"metal", 3.f, 0.2f}),
+        Surf("ContainerB", {0.18f, 0.50f, 0.78f, 1}, {"metal", 3.f, 0.2f}),
+        Surf("ContainerC", {0.24f, 0.62f, 0.34f, 1}, {"metal", 3.f, 0.2f}),
+        Surf("ContainerD", {0.95f, 0.68f, 0.18f, 1}, {"metal", 3.f, 0.2f})};
 };
+
+/// The ground texture that suits a level's ground colour: green grass, brown dirt, pale sand, grey
+/// gravel.
+inline std::string GroundTexture(Color c) {
+    if (c.g > c.r + 0.08f && c.g > c.b) return "grass";
+    if (std::abs(c.r - c.b) < 0.06f && std::abs(c.r - c.g) < 0.06f) return "gravel";
+    return c.r > 0.62f ? "sand" : "dirt";
+}
+/// The texture carries the colour; the level's colour shifts its hue a little.
+inline Color GroundTint(Color c) {
+    const float m = std::max({c.r, c.g, c.b, 0.01f});
+    const float k = 0.3f;
+    return {1 - k + k * c.r / m, 1 - k + k * c.g / m, 1 - k + k * c.b / m, 1};
+}
 
 using world::Empty;
 
-/// The police car's bodywork (body, doors, cabin, windscreen, light bar, bumper) under `model`.
-inline void PoliceCarBody(engine::Engine& e, const Palette& p, GameObject& model) {
-    using engine::Mesh;
-    kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.carPaint, {0, 0.72f, 0}, {}, &model);
-    kit::Prop(e, "Doors", Mesh::Box({1.82f, 0.3f, 1.9f}), p.white, {0, 0.75f, -0.1f}, {}, &model);
-    kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 1.28f, -0.3f}, {}, &model);
-    kit::Prop(e, "Windscreen", Mesh::Box({1.5f, 0.42f, 0.05f}), p.glass, {0, 1.28f, 0.77f}, {}, &model);
-    kit::Prop(e, "LightRed", Mesh::Box({0.5f, 0.14f, 0.3f}), p.red, {-0.3f, 1.63f, -0.2f}, {}, &model);
-    kit::Prop(e, "LightBlue", Mesh::Box({0.5f, 0.14f, 0.3f}), p.blue, {0.3f, 1.63f, -0.2f}, {}, &model);
-    kit::Prop(e, "Bumper", Mesh::Box({1.84f, 0.22f, 0.15f}), p.black, {0, 0.5f, 2.1f}, {}, &model);
+/// The police car's model (data/models/police_car.json: bodywork, glass, light bar, lamps) under
+/// `model`, with its wheel on each of `wheelMounts`. Its paint is the outfit screen's run-wide one.
+inline void PoliceCarBody(engine::Engine& e, const Palette& p, GameObject& model,
+                          const std::vector<GameObject*>& wheelMounts = {}) {
+    (void)p.carPaint;  // defined first, so the model takes the paint the player chose
+    models::BuildModel(e, "police_car", model, wheelMounts, "Bodywork");
 }
 
 }  // namespace velmorin::transportlook

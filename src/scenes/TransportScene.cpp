@@ -191,11 +191,11 @@ VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLe
     if (!forklift) {
         GameObject& model = Empty(e, "Model", &car);
         body = &model;
-        transportlook::PoliceCarBody(e, p, model);
+        transportlook::PoliceCarBody(e, p, model, models::WheelMounts(car));
     }
     GameObject& model = *body;
     v.model = &model;
-    WheelModels(e, p, car, forklift ? 0.32f : 0.36f);
+    if (forklift) WheelModels(e, p, car, 0.32f);
 
     GameObject& lights = Empty(e, "BrakeLights", &car);
     for (float x : {-0.6f, 0.6f})
@@ -755,10 +755,12 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     // ---- ground and shared scenery
     GameObject& world = Empty(e, "World", nullptr);
     auto groundMat = engine::Material::Create("Transport/Ground");
-    groundMat->SetColor(current.ground);
-    // The fog is worked out per vertex: a ground of a few far corners would take the fog's colour
-    // all over, so the visible ground is a plane of 20 m cells over the collision slab.
-    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({3000, 3000}, 150), groundMat, {0, 0, 200}, {}, &world);
+    // The level's ground colour tints a grass, dirt or sand texture, whichever it is closest to. The
+    // renderer fogs per pixel, so one plane serves however far its corners are.
+    groundMat->SetColor(transportlook::GroundTint(current.ground));
+    groundMat->SetMainTexture(transportlook::GroundTexture(current.ground));
+    groundMat->SetFloat(engine::kWorldTileProperty, 8.f);
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({3000, 3000}), groundMat, {0, 0, 200}, {}, &world);
     ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000), Vec3(0, -0.5f, 0));
     Scenery scenery = BuildScenery(e, p, world);
     auto& assets = world.AddComponent<LevelWiseAssets>();

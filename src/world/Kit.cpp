@@ -1,5 +1,7 @@
 #include "world/Kit.h"
 
+#include "platform/engine/render/Shader.h"
+
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Renderer.h"
@@ -110,6 +112,16 @@ std::shared_ptr<engine::Material> Material(const std::string& name, Color color,
     return engine::Materials::Define(name, shader, [&](engine::Material& m) {
         m.SetColor(color);
         if (!texture.empty()) m.SetMainTexture(texture);
+    });
+}
+
+std::shared_ptr<engine::Material> Surface(const std::string& name, Color color, const SurfaceLook& look) {
+    return engine::Materials::Define(name, "Standard", [&](engine::Material& m) {
+        m.SetColor(color);
+        if (!look.texture.empty()) m.SetMainTexture(look.texture);
+        if (look.metresPerTile > 0) m.SetFloat(engine::kWorldTileProperty, look.metresPerTile);
+        if (look.gloss > 0) m.SetFloat(engine::kGlossinessProperty, look.gloss);
+        if (look.flow != Vec2(0.f)) m.SetVector(engine::kTextureFlowProperty, engine::Vec4(look.flow, 0, 0));
     });
 }
 

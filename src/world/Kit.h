@@ -101,6 +101,17 @@ std::function<void()> Call(T& comp, void (T::*op)(A), A arg) {
 /// A named shared material (created on first use with this colour and texture).
 std::shared_ptr<engine::Material> Material(const std::string& name, Color color, const std::string& texture = "",
                                            const std::string& shader = "Standard");
+/// How a surface material looks beyond its colour: a procedural texture laid out in world space at
+/// `metresPerTile` (0: the mesh's own coordinates), the sun's highlight (0..1), and a slide of the
+/// texture per second (moving water).
+struct SurfaceLook {
+    std::string texture;
+    float metresPerTile = 0;
+    float gloss = 0;
+    Vec2 flow{0.f};
+};
+/// A named shared material with a surface look (created on first use).
+std::shared_ptr<engine::Material> Surface(const std::string& name, Color color, const SurfaceLook& look);
 /// A visible prop: a mesh with a material at a pose.
 GameObject& Prop(engine::Engine& e, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
                  std::shared_ptr<engine::Material> material, Vec3 position, Vec3 eulerDegrees = {},

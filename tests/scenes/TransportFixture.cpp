@@ -215,6 +215,7 @@ bool TransportRun::ClearOnFoot(double maxSeconds) {
         const float pitch = -std::atan2(d.y, glm::length(Vec2(d.x, d.z))) * engine::kRad2Deg;
         c->Look(WrapDegrees(Yaw(d) - c->yaw()), pitch - c->pitch());
         if (best > 40.f) c->moveInput = Vec2(0, 1);  // too far for a sure shot: walk closer
+        if (onStep) onStep();
         if (shooter::Weapon* w = c->weapon.Get()) {
             if (!w->canFire() && w->ammo == 0) w->Reload();
             w->Fire();

@@ -301,7 +301,7 @@ TEST(TransportOnFoot, TheDriverWearsTheOutfitChosenOnTheOutfitScreen) {
     EXPECT_EQ(worn("FPSMain/Player/Legs"), "Pant5");
     EXPECT_EQ(worn("FPSMain/Player/Legs/Leg"), "Pant5");
     // The parked copy of the car wears the car's chosen paint.
-    EXPECT_EQ(worn("Levels/Level1/OnFoot1/Democar/Model/Body"), velmorin::kPoliceCarPaint);
+    EXPECT_EQ(worn("Levels/Level1/OnFoot1/Democar/Model/Bodywork"), velmorin::kPoliceCarPaint);
     EXPECT_EQ(run.h.Warnings("CarDemo"), 0);
     EXPECT_EQ(run.h.Warnings("CarTransGameController"), 0);
 }

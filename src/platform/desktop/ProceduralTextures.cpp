@@ -105,6 +105,71 @@ Rgb Pixel(std::string_view name, float s, float t) {
         const bool joint = std::fmod(s * 2, 1.f) < 0.012f || std::fmod(t * 2, 1.f) < 0.012f;
         return Scale(Mix({0.6f, 0.6f, 0.58f}, {0.76f, 0.76f, 0.74f}, n), joint ? 0.7f : 1.f);
     }
+    if (name == "gravel") {
+        // Stones in a few sizes: each cell of a jittered grid holds one, lit from the top left.
+        Rgb c = Mix({0.42f, 0.40f, 0.37f}, {0.52f, 0.50f, 0.46f}, Fbm(s, t, 16, 2, 13));
+        const int cells = 24;
+        const float u = s * cells, v = t * cells;
+        const int cx = static_cast<int>(std::floor(u)), cy = static_cast<int>(std::floor(v));
+        float best = 9, shade = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const float jx = Lattice(cx + dx, cy + dy, cells, 14), jy = Lattice(cx + dx, cy + dy, cells, 15);
+                const float px = cx + dx + 0.2f + 0.6f * jx - u, py = cy + dy + 0.2f + 0.6f * jy - v;
+                const float d = std::sqrt(px * px + py * py);
+                if (d < best) best = d, shade = Lattice(cx + dx, cy + dy, cells, 16) + 0.6f * (py - px);
+            }
+        if (best < 0.42f) c = Scale(Mix({0.48f, 0.46f, 0.42f}, {0.74f, 0.72f, 0.68f}, std::clamp(shade, 0.f, 1.f)), 1.f - 0.5f * best);
+        return c;
+    }
+    if (name == "water") {
+        // Soft ripples; the renderer slides the texture over time, so the surface moves.
+        const float n = Fbm(s, t, 6, 4, 17);
+        const float ripple = 0.5f + 0.5f * std::sin((s * 6 + t * 4 + 2.5f * n) * 6.2831853f);
+        const float glint = Fbm(s, t, 24, 2, 18) > 0.72f ? 0.25f : 0.f;
+        Rgb c = Mix({0.62f, 0.78f, 0.88f}, {0.88f, 0.96f, 1.f}, 0.5f * n + 0.5f * ripple * ripple);
+        return {c.r + glint, c.g + glint, c.b + glint};
+    }
+    if (name == "facade") {
+        // One storey and one window bay per tile: wall, window with frame and sill, a darker floor band.
+        const float n = Fbm(s, t, 8, 3, 19);
+        Rgb c = Scale({0.92f, 0.9f, 0.86f}, 0.9f + 0.1f * n);
+        const float wx = std::fmod(s * 2, 1.f), wy = t;
+        if (wy > 0.88f) c = Scale(c, 0.82f);  // floor band
+        const bool window = wx > 0.18f && wx < 0.82f && wy > 0.22f && wy < 0.78f;
+        const bool frame = wx > 0.14f && wx < 0.86f && wy > 0.18f && wy < 0.82f;
+        if (frame && !window) c = {0.35f, 0.36f, 0.38f};
+        if (window) {
+            // Glass: dark with the sky's light towards the top, a lit pane now and then.
+            const bool lit = Lattice(static_cast<int>(s * 2), 0, 2, 20) > 0.8f;
+            c = lit ? Rgb{0.95f, 0.85f, 0.55f} : Mix({0.16f, 0.22f, 0.3f}, {0.45f, 0.58f, 0.7f}, (wy - 0.22f) / 0.56f);
+            if (std::abs(wx - 0.5f) < 0.015f) c = {0.35f, 0.36f, 0.38f};  // mullion
+        }
+        if (wy > 0.18f && wy < 0.22f && wx > 0.1f && wx < 0.9f) c = {0.8f, 0.8f, 0.78f};  // sill
+        return c;
+    }
+    if (name == "metal") {
+        // Brushed sheet with a seam at the tile's edge and a few rivets.
+        const float brushed = Fbm(s * 0.05f, t, 64, 2, 21);
+        Rgb c = Scale({0.78f, 0.8f, 0.82f}, 0.85f + 0.15f * brushed);
+        if (std::fmod(t * 2, 1.f) < 0.02f) c = Scale(c, 0.6f);
+        const float rx = std::fmod(s * 8, 1.f) - 0.5f, ry = std::fmod(t * 2, 1.f) - 0.06f;
+        if (rx * rx + ry * ry * 16 < 0.02f) c = Scale(c, 1.15f);
+        return c;
+    }
+    if (name == "kerb") {
+        // Red and white blocks along the tile, a joint between them.
+        const float u = std::fmod(s * 2, 1.f);
+        Rgb c = u < 0.5f ? Rgb{0.85f, 0.16f, 0.12f} : Rgb{0.94f, 0.94f, 0.92f};
+        if (u < 0.02f || std::abs(u - 0.5f) < 0.02f) c = Scale(c, 0.55f);
+        return Scale(c, 0.9f + 0.1f * Fbm(s, t, 16, 2, 22));
+    }
+    if (name == "clouds") {
+        // Heaps of cloud: billowy noise pushed towards 0 and 1 (the sky takes it as coverage).
+        const float n = Fbm(s, t, 4, 5, 23);
+        const float b = std::clamp((n - 0.35f) * 2.2f, 0.f, 1.f);
+        return {b, b, b};
+    }
     return {1, 1, 1};
 }
 

@@ -24,7 +24,7 @@ namespace {
 // Shared by every pass that fogs: how much of the fog colour a point at `dist` takes.
 constexpr const char* kFogFunction = R"(
 uniform vec4 uFog;      // x: 0 off, 1 linear, 2 exp, 3 exp2; y start; z end; w density
-uniform vec3 uFogColor;
+uniform vec3 uFogColor; // linear
 float FogAmount(float dist) {
     if (uFog.x < 0.5) return 0.0;
     if (uFog.x < 1.5) return clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
@@ -34,9 +34,9 @@ float FogAmount(float dist) {
 }
 )";
 
-// Flat-shaded meshes light each face in the vertex shader (all three vertices of a face share its
-// normal, so this is exact) and fog per vertex; the fragment shader only samples the texture of
-// textured materials. Software rasterizers spend their time per pixel, so that is kept small.
+// Everything that costs per vertex stays here: the world position, the normal, the shadow-map
+// coordinate (linear in world space, so interpolating it is exact), the texture coordinate and the
+// fog. Colours arrive already squared (linear).
 constexpr const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -48,81 +48,170 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iST;
-layout(location = 10) in vec4 iParams;
+layout(location = 10) in vec4 iParams;  // texture layer, lit, gloss, flags (1 receives shadows, 2 world uv)
 uniform mat4 uViewProj;
-uniform vec3 uLightDir;     // towards the sun, unit length
-uniform vec3 uLightColor;   // colour times intensity
-uniform vec3 uAmbient;
+uniform mat4 uShadowMatrix;   // world to shadow-map texture space
+uniform vec4 uShadowFade;     // z: normal offset
 uniform vec3 uCameraPos;
 out vec4 vColor;
 out vec3 vEmission;
 out vec2 vUv;
-out float vFog;
-flat out float vLayer;
+out vec3 vNormal;
+out vec3 vToEye;
+out vec4 vShadow;             // xyz: map coordinate and depth, w: 1 where shadows are received
+flat out vec3 vMaterial;      // layer, lit, gloss
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vec3 c = iColor.rgb;
-    if (iParams.y > 0.5) {
-        // Inverse-transpose of a rotation-and-scale matrix without forming the inverse.
-        vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
-        vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-12))));
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        // A little light from the other side keeps faces turned away from the sun readable.
-        float back = 0.15 * max(dot(n, -uLightDir), 0.0);
-        c *= uAmbient * (1.0 + back) + uLightColor * diffuse;
-    }
-    vColor = vec4(c, iColor.a);
+    // Inverse-transpose of a rotation-and-scale matrix without forming the inverse.
+    vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+    vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-12))));
+    vNormal = n;
+    vColor = iColor;
     vEmission = iEmission.rgb;
-    vUv = aUv * iST.xy + iST.zw;
-    vFog = FogAmount(length(w.xyz - uCameraPos));
-    vLayer = iParams.x;
+    float flags = iParams.w;
+    if (flags >= 2.0) {
+        vec3 a = abs(n);
+        vec2 p = a.y >= a.x && a.y >= a.z ? w.xz : (a.x >= a.z ? w.zy : w.xy);
+        vUv = p * iST.xy + iST.zw;
+        flags -= 2.0;
+    } else {
+        vUv = aUv * iST.xy + iST.zw;
+    }
+    // The distance (for fog and the shadows' fade) is taken per pixel: the ground is one box a few
+    // kilometres wide, and its corners are far in the fog.
+    vToEye = uCameraPos - w.xyz;
+    vShadow = vec4((uShadowMatrix * vec4(w.xyz + n * uShadowFade.z, 1.0)).xyz, flags >= 1.0 ? 1.0 : 0.0);
+    vMaterial = iParams.xyz;
     gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kMeshFS = R"(
 uniform highp sampler2DArray uTextures;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uLightDir;       // towards the sun, unit length
+uniform vec3 uLightColor;     // linear, times intensity
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec2 uShadow;         // x: 0 none, 1 one filtered lookup, 4 four; y: texel size
+uniform vec4 uShadowFade;     // x: distance where shadows start to fade, y: 1 / fade length
 in vec4 vColor;
 in vec3 vEmission;
 in vec2 vUv;
-in float vFog;
-flat in float vLayer;
+in vec3 vNormal;
+in vec3 vToEye;
+in vec4 vShadow;
+flat in vec3 vMaterial;
 out vec4 fragColor;
+float Sunlit(float dist) {
+    float fade = vShadow.w * (1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0));
+    if (uShadow.x < 0.5 || fade <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit;
+    if (uShadow.x < 1.5) {
+        lit = texture(uShadowMap, p);
+    } else {
+        // Four bilinear lookups a texel apart: a 4x4 texel footprint with smooth weights.
+        float o = uShadow.y;
+        lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+                      texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+    }
+    return mix(1.0, lit, fade);
+}
 void main() {
     vec4 c = vColor;
-    if (vLayer >= 0.0) c *= texture(uTextures, vec3(vUv, vLayer));
-    fragColor = vec4(mix(c.rgb + vEmission, uFogColor, vFog), c.a);
+    if (vMaterial.x >= 0.0) {
+        vec4 t = texture(uTextures, vec3(vUv, vMaterial.x));
+        c *= vec4(t.rgb * t.rgb, t.a);
+    }
+    vec3 rgb = c.rgb;
+    float dist = length(vToEye);
+    if (vMaterial.y > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, uLightDir), 0.0);
+        float sun = diffuse > 0.0 ? diffuse * Sunlit(dist) : 0.0;
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        rgb = c.rgb * (ambient + uLightColor * sun);
+        if (vMaterial.z > 0.0 && sun > 0.0) {
+            // The sun's highlight: a power of 32 by repeated squaring.
+            float s = max(dot(n, normalize(uLightDir + vToEye / dist)), 0.0);
+            s *= s; s *= s; s *= s; s *= s; s *= s;
+            rgb += uLightColor * (s * vMaterial.z * sun);
+        }
+    }
+    rgb = mix(rgb + vEmission, uFogColor, FogAmount(dist));
+    fragColor = vec4(sqrt(rgb), c.a);
 }
 )";
 
+// The sun's view: depth only.
+constexpr const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+
+constexpr const char* kDepthFS = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The sky dome: a sphere of directions around the camera, on the far plane. The gradient, the fog
+// near the horizon and the cloud coordinates are worked out per vertex; the pixels add the sun and
+// read the cloud texture.
 constexpr const char* kSkyVS = R"(
-out vec2 vNdc;
-void main() {
-    // One triangle that covers the screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    // On the far plane: drawn after the opaque pass, it only shades what nothing covers.
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFS = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+layout(location = 0) in vec3 aDir;
+uniform mat4 uRotViewProj;    // view rotation and projection, no translation
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
-in vec2 vNdc;
-out vec4 fragColor;
+uniform vec4 uSkyFog;         // rgb: fog colour, a: how much of the horizon it takes
+uniform vec4 uClouds;         // xy: drift, z: cover, w: unused
+out vec3 vColor;
+out vec3 vDir;
+out vec3 vCloud;              // uv and strength
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float e = dir.y;
+    float e = aDir.y;
     vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(e, max(uExponent, 0.01)))
                       : mix(uHorizon, uBottom, pow(-e, max(uExponent, 0.01)));
-    fragColor = vec4(c, 1.0);
+    // Fogged scenes fade into the sky: the lower sky turns to the fog colour.
+    c = mix(c, uSkyFog.rgb, uSkyFog.a * (1.0 - smoothstep(-0.02, 0.22, e)));
+    vColor = c;
+    vDir = aDir;
+    vCloud = vec3(aDir.xz / max(e + 0.12, 0.05) * 0.22 + uClouds.xy, uClouds.z * smoothstep(0.02, 0.3, e));
+    gl_Position = (uRotViewProj * vec4(aDir, 1.0)).xyww;
+}
+)";
+
+constexpr const char* kSkyFS = R"(
+uniform highp sampler2DArray uTextures;
+uniform float uCloudLayer;
+uniform vec3 uSunDir;         // towards the sun
+uniform vec3 uSunColor;       // linear
+in vec3 vColor;
+in vec3 vDir;
+in vec3 vCloud;
+out vec4 fragColor;
+void main() {
+    vec3 c = vColor;
+    float d = max(dot(normalize(vDir), uSunDir), 0.0);
+    float g = d * d; g *= g; g *= g; g *= g;                 // d^16: the glow
+    float disc = smoothstep(0.9990, 0.9995, d);
+    c += uSunColor * (0.35 * g * g + 0.12 * g + 6.0 * disc);
+    if (vCloud.z > 0.003) {
+        float t = texture(uTextures, vec3(vCloud.xy, uCloudLayer)).r;
+        float a = smoothstep(0.42, 0.78, t) * vCloud.z;
+        vec3 cloud = mix(vec3(0.62, 0.66, 0.72), vec3(1.0), t) * (0.55 + 0.45 * uSunColor);
+        c = mix(c, cloud, a);
+    }
+    fragColor = vec4(sqrt(c), 1.0);
 }
 )";
 
@@ -192,7 +281,7 @@ void main() {
     float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
     if (a <= 0.002) discard;
     vec3 c = mix(vColor.rgb, uFogColor, FogAmount(length(vWorld - uCameraPos)));
-    fragColor = vec4(c, a);
+    fragColor = vec4(sqrt(c), a);
 }
 )";
 
@@ -236,31 +325,52 @@ struct Run {
     size_t begin, end;
 };
 
-void Put(float* dst, const engine::Color& c) {
-    dst[0] = c.r;
-    dst[1] = c.g;
-    dst[2] = c.b;
+// The shaders light in linear colour: inputs are squared on the way in (alpha stays as it is).
+Vec3 Linear(const engine::Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+
+void PutLinear(float* dst, const engine::Color& c) {
+    dst[0] = c.r * c.r;
+    dst[1] = c.g * c.g;
+    dst[2] = c.b * c.b;
     dst[3] = c.a;
 }
 
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, billboardProgram = 0;
+    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, billboardProgram = 0, depthProgram = 0;
     GLuint textures = 0;
-    GLuint instanceBuffer = 0, shadowBuffer = 0, billboardBuffer = 0;
-    GLuint emptyVao = 0, shadowVao = 0, billboardVao = 0;
-    size_t instanceCapacity = 0, shadowCapacity = 0, billboardCapacity = 0;
+    GLuint instanceBuffer = 0, casterBuffer = 0, shadowBuffer = 0, billboardBuffer = 0, skyBuffer = 0, skyIndices = 0;
+    GLuint shadowVao = 0, billboardVao = 0, skyVao = 0;
+    size_t instanceCapacity = 0, casterCapacity = 0, shadowCapacity = 0, billboardCapacity = 0;
+    GLsizei skyIndexCount = 0;
+    int cloudLayer = 0;
 
     struct MeshUniforms {
-        GLint viewProj, textures, lightDir, lightColor, ambient, cameraPos, fog, fogColor;
+        GLint viewProj, textures, shadowMap, shadowMatrix, shadowFade, shadow, lightDir, lightColor, skyAmbient,
+            groundAmbient, cameraPos, fog, fogColor;
     } mu{};
     struct SkyUniforms {
-        GLint invViewProj, cameraPos, top, horizon, bottom, exponent;
+        GLint rotViewProj, top, horizon, bottom, exponent, skyFog, clouds, textures, cloudLayer, sunDir, sunColor;
     } su{};
     struct FxUniforms {
         GLint viewProj, cameraPos, fog, fogColor, camRight, camUp;
     } shu{}, bu{};
+    GLint depthViewProj = -1;
+
+    // The sun's shadow map.
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
+
+    // The offscreen scene target of a frame: multisampled colour and depth, and a plain colour target
+    // to resolve into before scaling.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = -1;
+    int frameW = 0, frameH = 0;
+    bool inFrame = false, offscreen = false;
+    float scale = 1;
+    int maxSamples = 0;
+    RenderQuality quality;
 
     std::vector<GpuMesh> meshes;
     std::vector<int> freeSlots;
@@ -270,18 +380,23 @@ struct SceneRenderer::Impl {
     std::vector<std::pair<uint64_t, int>> order, sorted;
     std::vector<Run> runs;
     std::vector<Instance> instances;
+    std::vector<std::pair<uint64_t, int>> casterOrder;
+    std::vector<Instance> casterInstances;
+    std::vector<ShadowCaster> casterScratch;
     std::vector<ShadowInstance> shadowData;
     std::vector<BillboardInstance> billboardData;
 
     ~Impl() {
         for (auto& m : meshes) Release(m);
-        for (GLuint p : {meshProgram, skyProgram, shadowProgram, billboardProgram})
+        for (GLuint p : {meshProgram, skyProgram, shadowProgram, billboardProgram, depthProgram})
             if (p) glDeleteProgram(p);
         if (textures) glDeleteTextures(1, &textures);
-        for (GLuint b : {instanceBuffer, shadowBuffer, billboardBuffer})
+        for (GLuint b : {instanceBuffer, casterBuffer, shadowBuffer, billboardBuffer, skyBuffer, skyIndices})
             if (b) glDeleteBuffers(1, &b);
-        for (GLuint v : {emptyVao, shadowVao, billboardVao})
+        for (GLuint v : {shadowVao, billboardVao, skyVao})
             if (v) glDeleteVertexArrays(1, &v);
+        ReleaseShadowMap();
+        ReleaseTarget();
     }
 
     static void Release(GpuMesh& m) {
@@ -289,6 +404,84 @@ struct SceneRenderer::Impl {
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
         m = GpuMesh{};
+    }
+
+    void ReleaseShadowMap() {
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+        shadowFbo = shadowDepth = 0;
+        shadowSize = 0;
+    }
+
+    void ReleaseTarget() {
+        for (GLuint* f : {&sceneFbo, &resolveFbo})
+            if (*f) glDeleteFramebuffers(1, f), *f = 0;
+        for (GLuint* rb : {&sceneColor, &sceneDepth, &resolveColor})
+            if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+        sceneW = sceneH = 0;
+        sceneSamples = -1;
+    }
+
+    // A depth texture compared in the lookup: the filtering then blends lit and shadowed results.
+    bool MakeShadowMap(int size) {
+        if (size == shadowSize && shadowFbo) return true;
+        ReleaseShadowMap();
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            ReleaseShadowMap();
+            return false;
+        }
+        shadowSize = size;
+        return true;
+    }
+
+    bool MakeTarget(int w, int h, int samples) {
+        if (w == sceneW && h == sceneH && samples == sceneSamples && sceneFbo) return true;
+        ReleaseTarget();
+        auto storage = [&](GLuint& rb, GLenum format, int n) {
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            if (n > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        };
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        storage(sceneColor, GL_RGBA8, samples);
+        storage(sceneDepth, GL_DEPTH24_STENCIL8, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (ok && samples > 0) {
+            // A multisampled picture cannot be scaled in the same blit: resolve it first.
+            glGenFramebuffers(1, &resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+            storage(resolveColor, GL_RGBA8, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            ReleaseTarget();
+            return false;
+        }
+        sceneW = w, sceneH = h, sceneSamples = samples;
+        return true;
     }
 
     static void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
@@ -304,8 +497,20 @@ struct SceneRenderer::Impl {
                            : env.fog == Environment::FogMode::Linear ? 1.f
                            : env.fog == Environment::FogMode::Exponential ? 2.f : 3.f;
         glUniform4f(fogLoc, mode, env.fogStart, env.fogEnd, env.fogDensity);
-        glUniform3f(colorLoc, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        const Vec3 f = Linear(env.fogColor);
+        glUniform3f(colorLoc, f.x, f.y, f.z);
     }
+
+    // Binds a batch's slice of an instance buffer to the mesh's instance attributes.
+    static void BindInstances(GLuint buffer, size_t first, GLuint attributes) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const uintptr_t base = first * sizeof(Instance);
+        for (GLuint a = 0; a < attributes; ++a)
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 16));
+    }
+
+    Mat4 DrawShadowMap(const CameraView& cam, const Environment& env, const std::vector<DrawItem>& items,
+                       const std::vector<ShadowCaster>* casters, RenderStats& stats);
 };
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -313,28 +518,49 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::ready() const { return impl_->meshProgram != 0; }
 
+void SceneRenderer::SetQuality(const RenderQuality& q) {
+    RenderQuality& cur = impl_->quality;
+    cur = q;
+    cur.renderScale = std::clamp(q.renderScale, 0.25f, 1.f);
+    cur.msaa = std::clamp(q.msaa, 0, impl_->maxSamples);
+    cur.shadowMapSize = q.shadowMapSize <= 0 ? 0 : std::clamp(q.shadowMapSize, 256, 4096);
+    cur.shadowTaps = q.shadowTaps > 1 ? 4 : 1;
+    cur.shadowDistance = std::clamp(q.shadowDistance, 5.f, 500.f);
+}
+
+const RenderQuality& SceneRenderer::quality() const { return impl_->quality; }
+int SceneRenderer::maxSamples() const { return impl_->maxSamples; }
+
 bool SceneRenderer::Init(std::string* error, int textureSize) {
     Impl& r = *impl_;
     const std::string fog = kFogFunction;
-    r.meshProgram = gl::BuildProgram("mesh", fog + kMeshVS, "uniform vec3 uFogColor;\n" + std::string(kMeshFS), error);
+    r.meshProgram = gl::BuildProgram("mesh", kMeshVS, fog + kMeshFS, error);
     if (!r.meshProgram) return false;
     r.skyProgram = gl::BuildProgram("sky", kSkyVS, kSkyFS, error);
     if (!r.skyProgram) return false;
     r.shadowProgram = gl::BuildProgram("blob shadow", kShadowVS, fog + kShadowFS, error);
     if (!r.shadowProgram) return false;
-    r.billboardProgram =
-        gl::BuildProgram("billboard", kBillboardVS, fog + kBillboardFS, error);
+    r.billboardProgram = gl::BuildProgram("billboard", kBillboardVS, fog + kBillboardFS, error);
     if (!r.billboardProgram) return false;
+    r.depthProgram = gl::BuildProgram("shadow map", kDepthVS, kDepthFS, error);
+    if (!r.depthProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    r.mu = {loc(r.meshProgram, "uViewProj"), loc(r.meshProgram, "uTextures"),  loc(r.meshProgram, "uLightDir"),
-            loc(r.meshProgram, "uLightColor"), loc(r.meshProgram, "uAmbient"), loc(r.meshProgram, "uCameraPos"),
-            loc(r.meshProgram, "uFog"),      loc(r.meshProgram, "uFogColor")};
-    r.su = {loc(r.skyProgram, "uInvViewProj"), loc(r.skyProgram, "uCameraPos"), loc(r.skyProgram, "uTop"),
-            loc(r.skyProgram, "uHorizon"),     loc(r.skyProgram, "uBottom"),    loc(r.skyProgram, "uExponent")};
+    const GLuint mp = r.meshProgram;
+    r.mu = {loc(mp, "uViewProj"),    loc(mp, "uTextures"),   loc(mp, "uShadowMap"),     loc(mp, "uShadowMatrix"),
+            loc(mp, "uShadowFade"),  loc(mp, "uShadow"),     loc(mp, "uLightDir"),      loc(mp, "uLightColor"),
+            loc(mp, "uSkyAmbient"),  loc(mp, "uGroundAmbient"), loc(mp, "uCameraPos"), loc(mp, "uFog"),
+            loc(mp, "uFogColor")};
+    const GLuint sp = r.skyProgram;
+    r.su = {loc(sp, "uRotViewProj"), loc(sp, "uTop"),      loc(sp, "uHorizon"),    loc(sp, "uBottom"),
+            loc(sp, "uExponent"),    loc(sp, "uSkyFog"),   loc(sp, "uClouds"),     loc(sp, "uTextures"),
+            loc(sp, "uCloudLayer"),  loc(sp, "uSunDir"),   loc(sp, "uSunColor")};
     for (auto [p, u] : {std::pair{r.shadowProgram, &r.shu}, std::pair{r.billboardProgram, &r.bu}})
         *u = {loc(p, "uViewProj"), loc(p, "uCameraPos"), loc(p, "uFog"),
               loc(p, "uFogColor"), loc(p, "uCamRight"),  loc(p, "uCamUp")};
+    r.depthViewProj = loc(r.depthProgram, "uLightViewProj");
+    glGetIntegerv(GL_MAX_SAMPLES, &r.maxSamples);
+    r.maxSamples = std::max(0, std::min(r.maxSamples, 8));
 
     // Every procedural texture is one layer of a single array, so texture changes never split a batch.
     const auto& names = engine::ProceduralTextureNames();
@@ -353,11 +579,12 @@ bool SceneRenderer::Init(std::string* error, int textureSize) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    r.cloudLayer = ProceduralTextureLayer("clouds");
 
     glGenBuffers(1, &r.instanceBuffer);
+    glGenBuffers(1, &r.casterBuffer);
     glGenBuffers(1, &r.shadowBuffer);
     glGenBuffers(1, &r.billboardBuffer);
-    glGenVertexArrays(1, &r.emptyVao);
 
     glGenVertexArrays(1, &r.shadowVao);
     glBindVertexArray(r.shadowVao);
@@ -376,6 +603,38 @@ bool SceneRenderer::Init(std::string* error, int textureSize) {
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
                               reinterpret_cast<void*>(static_cast<uintptr_t>(a * 16)));
         glVertexAttribDivisor(a, 1);
+    }
+
+    // The sky dome: rings of directions, denser near the horizon where the gradient and the fog change.
+    {
+        constexpr int kSegments = 32, kRings = 16;
+        std::vector<float> dirs;
+        std::vector<uint32_t> idx;
+        for (int j = 0; j <= kRings; ++j) {
+            const float t = float(j) / kRings * 2.f - 1.f;  // -1 (nadir) .. 1 (zenith)
+            const float e = std::copysign(t * t, t) * 1.5707963f;
+            for (int i = 0; i <= kSegments; ++i) {
+                const float a = float(i) / kSegments * 6.2831853f;
+                dirs.insert(dirs.end(), {std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)});
+            }
+        }
+        for (int j = 0; j < kRings; ++j)
+            for (int i = 0; i < kSegments; ++i) {
+                const uint32_t a = uint32_t(j * (kSegments + 1) + i), b = a + kSegments + 1;
+                idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        glGenVertexArrays(1, &r.skyVao);
+        glBindVertexArray(r.skyVao);
+        glGenBuffers(1, &r.skyBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, r.skyBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        glGenBuffers(1, &r.skyIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.skyIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        r.skyIndexCount = static_cast<GLsizei>(idx.size());
     }
     glBindVertexArray(0);
     const std::string glError = gl::TakeError();
@@ -466,12 +725,175 @@ void SceneRenderer::CollectUnusedMeshes() {
 
 size_t SceneRenderer::meshCount() const { return impl_->meshes.size() - impl_->freeSlots.size(); }
 
-void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const std::vector<DrawItem>& items,
-                         const std::vector<BlobShadow>& shadows, const std::vector<Billboard>& billboards) {
+void SceneRenderer::BeginFrame(int width, int height) {
+    Impl& r = *impl_;
+    r.frameW = std::max(1, width), r.frameH = std::max(1, height);
+    r.inFrame = true;
+    r.scale = r.quality.renderScale;
+    const int w = std::max(1, static_cast<int>(std::lround(r.frameW * r.scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(r.frameH * r.scale)));
+    r.offscreen = (r.quality.msaa > 0 || w != r.frameW || h != r.frameH) && r.MakeTarget(w, h, r.quality.msaa);
+    if (!r.offscreen) {
+        r.scale = 1;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::EndFrame() {
+    Impl& r = *impl_;
+    if (!r.inFrame) return;
+    r.inFrame = false;
+    // What draws next (the interface) covers the whole window.
+    glViewport(0, 0, r.frameW, r.frameH);
+    if (!r.offscreen) return;
+    glDisable(GL_SCISSOR_TEST);
+    GLuint from = r.sceneFbo;
+    if (r.sceneSamples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+        glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.sceneW, r.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = r.resolveFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = r.sceneW == r.frameW && r.sceneH == r.frameH;
+    glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.frameW, r.frameH, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.offscreen = false;
+    r.scale = 1;
+}
+
+// Fits the sun's orthographic view around the part of the camera's view that shadows cover (a
+// sphere, so its size does not change as the camera turns) and draws the casters' depth. The map
+// moves in whole texels, so still shadows do not crawl while the camera moves.
+Mat4 SceneRenderer::Impl::DrawShadowMap(const CameraView& cam, const Environment& env,
+                                        const std::vector<DrawItem>& items, const std::vector<ShadowCaster>* casters,
+                                        RenderStats& stats) {
+    const float reach = quality.shadowDistance;
+    const Mat4 invViewProj = glm::inverse(cam.projection * cam.view);
+    const Vec3 forward = glm::normalize(Vec3(cam.view[0][2], cam.view[1][2], cam.view[2][2]));
+    Vec3 corners[5] = {cam.position, {}, {}, {}, {}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec4 far = invViewProj * Vec4(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, 1.f, 1.f);
+        const Vec3 dir = glm::normalize(Vec3(far) / far.w - cam.position);
+        corners[k + 1] = cam.position + dir * (reach / std::max(0.2f, glm::dot(dir, forward)));
+    }
+    Vec3 centre(0.f);
+    for (const Vec3& c : corners) centre += c * 0.2f;
+    float radius = 0;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+
+    const Vec3 travel = glm::normalize(glm::length(env.lightDirection) > 1e-6f ? env.lightDirection : Vec3(0, -1, 0));
+    const Vec3 up = std::abs(travel.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    // Casters up to 80 m up-sun of the covered sphere still throw their shadow into it.
+    constexpr float kBehind = 80.f;
+    Mat4 view = glm::lookAtLH(Vec3(0.f), travel, up);
+    // Snap the centre to the texel grid in the light's view.
+    const float texel = 2.f * radius / float(shadowSize);
+    Vec3 lc = Vec3(view * Vec4(centre, 1.f));
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const Mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                      lc.z - radius - kBehind, lc.z + radius);
+    const Mat4 lightViewProj = proj * view;
+
+    // Casters that reach into the map, grouped by mesh.
+    casterOrder.clear();
+    auto consider = [&](int mesh, const Mat4& model, size_t index) {
+        if (mesh < 0 || mesh >= static_cast<int>(meshes.size()) || !meshes[mesh].vao) return;
+        const engine::Bounds b = meshes[mesh].bounds.Transformed(model);
+        // Wide flat slabs (ground, roads, floors) only receive: drawing them would fill the map.
+        const float wide = std::max(b.extents.x, b.extents.z);
+        if (b.extents.y < 0.2f && wide > 2.f) return;
+        const Vec3 p = Vec3(view * Vec4(b.center, 1.f));
+        const float ext = glm::length(b.extents);
+        if (std::abs(p.x - lc.x) > radius + ext || std::abs(p.y - lc.y) > radius + ext) return;
+        if (p.z - ext > lc.z + radius || p.z + ext < lc.z - radius - kBehind) return;
+        casterOrder.push_back({uint64_t(mesh), static_cast<int>(index)});
+    };
+    const std::vector<ShadowCaster>* list = casters;
+    if (!list) {
+        casterScratch.clear();
+        for (const DrawItem& it : items)
+            if (!it.transparent) casterScratch.push_back({it.mesh, it.model});
+        list = &casterScratch;
+    }
+    for (size_t i = 0; i < list->size(); ++i) consider((*list)[i].mesh, (*list)[i].model, i);
+    std::sort(casterOrder.begin(), casterOrder.end());
+    casterInstances.resize(casterOrder.size());
+    for (size_t k = 0; k < casterOrder.size(); ++k)
+        std::memcpy(casterInstances[k].model, &(*list)[static_cast<size_t>(casterOrder[k].second)].model[0][0], 64);
+    stats.shadowCasters += static_cast<int>(casterOrder.size());
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin parts (signs, planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.6f, 4.f);
+    if (!casterInstances.empty()) {
+        Upload(casterBuffer, casterCapacity, casterInstances.data(), casterInstances.size() * sizeof(Instance));
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        for (size_t k = 0; k < casterOrder.size();) {
+            size_t e = k + 1;
+            while (e < casterOrder.size() && casterOrder[e].first == casterOrder[k].first) ++e;
+            const GpuMesh& gm = meshes[casterOrder[k].first];
+            glBindVertexArray(gm.vao);
+            BindInstances(casterBuffer, k, 4);
+            glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(e - k));
+            ++stats.drawCalls;
+            k = e;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // Clip space to texture space.
+    const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
+    return bias * lightViewProj;
+}
+
+void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const std::vector<DrawItem>& items,
+                         const std::vector<BlobShadow>& shadows, const std::vector<Billboard>& billboards,
+                         const std::vector<ShadowCaster>* casters) {
     Impl& r = *impl_;
     if (!ready()) return;
     ++stats_.cameras;
     stats_.itemsSubmitted += static_cast<int>(items.size());
+
+    // Inside a scaled frame the passes' pixel rectangles shrink with the target.
+    CameraView cam = camIn;
+    if (r.inFrame && r.scale != 1.f) {
+        const int x0 = static_cast<int>(std::lround(camIn.x * r.scale)), y0 = static_cast<int>(std::lround(camIn.y * r.scale));
+        const int x1 = static_cast<int>(std::lround((camIn.x + camIn.width) * r.scale));
+        const int y1 = static_cast<int>(std::lround((camIn.y + camIn.height) * r.scale));
+        cam.x = x0, cam.y = y0, cam.width = std::max(1, x1 - x0), cam.height = std::max(1, y1 - y0);
+    }
+
+    const Mat4 viewProj = cam.projection * cam.view;
+    const bool perspective = cam.projection[3][3] != 1.f;
+    const bool sunlit = env.lightIntensity > 0 && glm::length(env.lightDirection) > 1e-6f;
+    const bool shadowMapped = r.quality.shadowMapSize > 0 && perspective && sunlit && !items.empty() &&
+                              r.MakeShadowMap(r.quality.shadowMapSize);
+    Mat4 shadowMatrix(0.f);
+    if (shadowMapped) shadowMatrix = r.DrawShadowMap(cam, env, items, casters, stats_);
 
     glViewport(cam.x, cam.y, cam.width, cam.height);
     glEnable(GL_SCISSOR_TEST);
@@ -485,10 +907,6 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (clear) glClear(clear);
-
-    const Mat4 viewProj = cam.projection * cam.view;
-    const Mat4 invViewProj = glm::inverse(viewProj);
-
     glDisable(GL_BLEND);
 
     // Frustum planes (pointing inwards) for culling by world bounds.
@@ -511,6 +929,10 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
         return true;
     };
 
+    const Vec3 toSun = -glm::normalize(sunlit ? env.lightDirection : Vec3(0, -1, 0));
+    const float li = sunlit ? env.lightIntensity : 0.f;
+    const Vec3 sunColor = Linear(env.lightColor) * li;
+
     // The sky last among the opaque things, at the far plane: only uncovered pixels are shaded.
     auto drawSky = [&] {
         if (!cam.drawSky) return;
@@ -520,14 +942,25 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(r.skyProgram);
-        glUniformMatrix4fv(r.su.invViewProj, 1, GL_FALSE, &invViewProj[0][0]);
-        glUniform3f(r.su.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-        glUniform3f(r.su.top, env.skyTop.r, env.skyTop.g, env.skyTop.b);
-        glUniform3f(r.su.horizon, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
-        glUniform3f(r.su.bottom, env.skyBottom.r, env.skyBottom.g, env.skyBottom.b);
+        const Mat4 rot = cam.projection * Mat4(glm::mat3(cam.view));
+        glUniformMatrix4fv(r.su.rotViewProj, 1, GL_FALSE, &rot[0][0]);
+        const Vec3 top = Linear(env.skyTop), hor = Linear(env.skyHorizon), bot = Linear(env.skyBottom);
+        glUniform3f(r.su.top, top.x, top.y, top.z);
+        glUniform3f(r.su.horizon, hor.x, hor.y, hor.z);
+        glUniform3f(r.su.bottom, bot.x, bot.y, bot.z);
         glUniform1f(r.su.exponent, env.skyExponent);
-        glBindVertexArray(r.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const Vec3 fogc = Linear(env.fogColor);
+        glUniform4f(r.su.skyFog, fogc.x, fogc.y, fogc.z, env.fog == Environment::FogMode::Off ? 0.f : 1.f);
+        const float drift = env.time * 0.004f;
+        glUniform4f(r.su.clouds, drift, drift * 0.37f, std::clamp(env.cloudiness, 0.f, 1.f), 0.f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
+        glUniform1i(r.su.textures, 0);
+        glUniform1f(r.su.cloudLayer, static_cast<float>(r.cloudLayer));
+        glUniform3f(r.su.sunDir, toSun.x, toSun.y, toSun.z);
+        glUniform3f(r.su.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        glBindVertexArray(r.skyVao);
+        glDrawElements(GL_TRIANGLES, r.skyIndexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
@@ -572,15 +1005,16 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
         const DrawItem& it = items[r.order[k].second];
         Instance& in = r.instances[k];
         std::memcpy(in.model, &it.model[0][0], sizeof(in.model));
-        Put(in.color, it.color);
-        Put(in.emission, it.emission);
+        PutLinear(in.color, it.color);
+        PutLinear(in.emission, it.emission);
         in.st[0] = it.textureScale.x;
         in.st[1] = it.textureScale.y;
         in.st[2] = it.textureOffset.x;
         in.st[3] = it.textureOffset.y;
         in.params[0] = static_cast<float>(it.textureLayer);
         in.params[1] = it.lit ? 1.f : 0.f;
-        in.params[2] = in.params[3] = 0;
+        in.params[2] = std::clamp(it.gloss, 0.f, 1.f);
+        in.params[3] = (it.receiveShadows && shadowMapped ? 1.f : 0.f) + (it.worldUv ? 2.f : 0.f);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -597,11 +1031,26 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
         glUniform1i(r.mu.textures, 0);
-        const Vec3 toSun = -glm::normalize(glm::length(env.lightDirection) > 1e-6f ? env.lightDirection : Vec3(0, -1, 0));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMapped ? r.shadowDepth : 0);
+        glUniform1i(r.mu.shadowMap, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glUniformMatrix4fv(r.mu.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+        const float reach = r.quality.shadowDistance;
+        // Receivers move a little off their surface along the normal: more with bigger texels.
+        const float texel = shadowMapped ? 2.2f * reach / float(r.shadowSize) : 0.f;
+        glUniform4f(r.mu.shadowFade, reach * 0.8f, 1.f / (reach * 0.2f), texel * 1.5f, 0.f);
+        glUniform2f(r.mu.shadow, shadowMapped ? static_cast<float>(r.quality.shadowTaps) : 0.f,
+                    shadowMapped ? 1.f / float(r.shadowSize) : 0.f);
         glUniform3f(r.mu.lightDir, toSun.x, toSun.y, toSun.z);
-        const float li = env.lightIntensity;
-        glUniform3f(r.mu.lightColor, env.lightColor.r * li, env.lightColor.g * li, env.lightColor.b * li);
-        glUniform3f(r.mu.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        glUniform3f(r.mu.lightColor, sunColor.x, sunColor.y, sunColor.z);
+        // Light from the sky above and bounced off the ground below, from the scene's ambient colour.
+        const Vec3 amb = Linear(env.ambient);
+        const Vec3 top = Linear(env.skyTop);
+        const Vec3 skyTint = glm::mix(Vec3(1.f), top / std::max({1e-3f, top.x, top.y, top.z}), 0.35f);
+        const Vec3 sky = amb * skyTint * 1.15f, ground = amb * Vec3(0.62f, 0.58f, 0.52f);
+        glUniform3f(r.mu.skyAmbient, sky.x, sky.y, sky.z);
+        glUniform3f(r.mu.groundAmbient, ground.x, ground.y, ground.z);
         glUniform3f(r.mu.cameraPos, cam.position.x, cam.position.y, cam.position.z);
         r.SetFog(r.mu.fog, r.mu.fogColor, env);
 
@@ -614,11 +1063,7 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
                 const GpuMesh& gm = r.meshes[mesh];
                 const engine::SubMesh& range = gm.submeshes[sub];
                 glBindVertexArray(gm.vao);
-                glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
-                const uintptr_t base = k * sizeof(Instance);
-                for (GLuint a = 0; a < 8; ++a)
-                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                          reinterpret_cast<void*>(base + a * 16));
+                Impl::BindInstances(r.instanceBuffer, k, 8);
                 glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                                         reinterpret_cast<void*>(uintptr_t(range.firstIndex) * sizeof(uint32_t)),
                                         static_cast<GLsizei>(e - k));
@@ -676,9 +1121,9 @@ void SceneRenderer::Draw(const CameraView& cam, const Environment& env, const st
         r.billboardData.resize(billboards.size());
         for (size_t i = 0; i < billboards.size(); ++i) {
             const Billboard& b = billboards[i];
-            r.billboardData[i] = {{b.position.x, b.position.y, b.position.z, b.size},
-                                  {b.color.r, b.color.g, b.color.b, b.color.a},
-                                  {b.rotation, 0, 0, 0}};
+            BillboardInstance& bi = r.billboardData[i];
+            bi = {{b.position.x, b.position.y, b.position.z, b.size}, {}, {b.rotation, 0, 0, 0}};
+            PutLinear(bi.color, b.color);
         }
         Impl::Upload(r.billboardBuffer, r.billboardCapacity, r.billboardData.data(),
                      r.billboardData.size() * sizeof(BillboardInstance));

@@ -1,8 +1,15 @@
 #pragma once
-// The 3D pipeline: flat-shaded lit meshes drawn instanced (one draw call per mesh and pass, however
-// many objects share it), a directional light with ambient, fog, a sky gradient, soft blob shadows
-// and camera-facing billboards for particles. It draws plain descriptions (DrawItem, ...) that
-// SceneView gathers from the engine's components, so it can be driven and measured on its own.
+// The 3D pipeline: meshes drawn instanced (one draw call per mesh and pass, however many objects
+// share it) and lit per pixel in linear colour: a sun with a filtered shadow map fitted to the
+// camera's view, sky and ground ambient light, a little gloss on shiny materials, fog that meets a
+// sky dome with a sun and drifting clouds. Below the shadow-map quality, soft blob shadows ground the
+// bodies instead. The scene can be drawn multisampled and at a fraction of the window's resolution
+// (an offscreen target, resolved and scaled into the window). Camera-facing billboards draw the
+// particles. It draws plain descriptions (DrawItem, ...) that SceneView gathers from the engine's
+// components, so it can be driven and measured on its own.
+//
+// Colour: inputs are sRGB-like; the shaders work on squared values and write the square root (a
+// gamma of 2), which keeps light adding up as light does at the cost of a multiply and a root.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +54,31 @@ struct Environment {
     engine::Color lightColor{1, 0.96f, 0.9f, 1};
     float lightIntensity = 1;
     engine::Color ambient{0.42f, 0.45f, 0.5f, 1};
+    /// Seconds, for what moves by itself (clouds, water).
+    float time = 0;
+    /// 0: clear sky, 1: heavy cloud cover.
+    float cloudiness = 0.45f;
+};
+
+/// What the quality level asks of the renderer.
+struct RenderQuality {
+    /// Multisample count of the 3D scene (0: none); capped at what the driver offers.
+    int msaa = 0;
+    /// The 3D scene is drawn at this fraction of the window's size and scaled up (0.25..1).
+    float renderScale = 1;
+    /// Texels along each side of the sun's shadow map (0: blob shadows instead).
+    int shadowMapSize = 0;
+    /// Filtered lookups per shadowed pixel: 1 (a 2x2 filter) or 4 (a wider, softer edge).
+    int shadowTaps = 1;
+    /// Metres from the camera that the shadow map covers; shadows fade out towards it.
+    float shadowDistance = 40;
+    bool operator==(const RenderQuality&) const = default;
+};
+
+/// A mesh drawn into the shadow map (all of its sub-meshes).
+struct ShadowCaster {
+    int mesh = -1;
+    engine::Mat4 model{1.f};
 };
 
 struct DrawItem {
@@ -64,6 +96,12 @@ struct DrawItem {
     bool lit = true;
     /// Drawn after the opaque items, back to front, blended by the colour's alpha.
     bool transparent = false;
+    /// Texture coordinates from the world position (textureScale is then tiles per metre), picked by
+    /// the face's main axis: the ground, walls and roads tile at one size whatever the object's size.
+    bool worldUv = false;
+    /// 0..1 strength of the sun's highlight (paint, glass, metal, water).
+    float gloss = 0;
+    bool receiveShadows = true;
 };
 
 /// A soft dark ellipse on the ground under a body.
@@ -91,6 +129,8 @@ struct RenderStats {
     int itemsDrawn = 0;  ///< after frustum culling
     int drawCalls = 0;
     int triangles = 0;
+    /// Meshes drawn into the shadow map (after culling to it).
+    int shadowCasters = 0;
 };
 
 class SceneRenderer {
@@ -111,9 +151,22 @@ public:
     void CollectUnusedMeshes();
     size_t meshCount() const;
 
-    /// Draws one camera's pass into the bound framebuffer.
+    /// Shadow map size, filtering, multisampling and render scale for the frames that follow.
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
+    /// The sample count the driver gives for a multisampled scene (0 when it has none).
+    int maxSamples() const;
+
+    /// Starts a frame of `width` x `height` window pixels: with multisampling or a render scale
+    /// below 1 the passes draw into an offscreen target that EndFrame resolves into the window.
+    void BeginFrame(int width, int height);
+    void EndFrame();
+
+    /// Draws one camera's pass (into the frame's target, the window's framebuffer outside a frame).
+    /// `casters` are drawn into the sun's shadow map when the quality has one; null: the opaque items.
     void Draw(const CameraView& camera, const Environment& env, const std::vector<DrawItem>& items,
-              const std::vector<BlobShadow>& shadows, const std::vector<Billboard>& billboards);
+              const std::vector<BlobShadow>& shadows, const std::vector<Billboard>& billboards,
+              const std::vector<ShadowCaster>* casters = nullptr);
 
     /// Zeroes the counters (the game does it once per frame).
     void ResetStats() { stats_ = {}; }

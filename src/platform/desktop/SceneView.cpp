@@ -52,6 +52,16 @@ Environment EnvironmentOf(const engine::RenderFrame& frame) {
     return env;
 }
 
+RenderQuality RenderQualityOf(const engine::QualityPreset& preset) {
+    RenderQuality q;
+    q.msaa = preset.antiAliasing;
+    q.renderScale = preset.renderScale;
+    q.shadowMapSize = preset.shadowDistance > 0 ? preset.shadowResolution : 0;
+    q.shadowTaps = preset.shadowFilterTaps;
+    q.shadowDistance = preset.shadowDistance;
+    return q;
+}
+
 const SceneView::MaterialLook& SceneView::Look(const engine::Material& m) {
     MaterialLook& look = looks_[&m];
     if (look.version == m.version()) return look;
@@ -65,6 +75,11 @@ const SceneView::MaterialLook& SceneView::Look(const engine::Material& m) {
     look.offset = m.HasProperty(engine::kMainTexProperty) ? m.mainTextureOffset() : Vec2(0.f);
     look.lit = m.shader().lit;
     look.transparent = m.renderQueue() >= engine::RenderQueue::Transparent;
+    look.gloss = m.HasProperty(engine::kGlossinessProperty) ? m.GetFloat(engine::kGlossinessProperty) : 0.f;
+    const float tile = m.HasProperty(engine::kWorldTileProperty) ? m.GetFloat(engine::kWorldTileProperty) : 0.f;
+    look.worldUv = tile > 0;
+    if (look.worldUv) look.scale /= tile;  // tiles per metre
+    look.flow = m.HasProperty(engine::kTextureFlowProperty) ? Vec2(m.GetVector(engine::kTextureFlowProperty)) : Vec2(0.f);
     return look;
 }
 
@@ -110,35 +125,60 @@ void SceneView::Convert(const engine::CameraPass& pass, bool interpolate) {
         const float round = 2.f * mesh->radius() * (mesh->kind() == engine::MeshKind::Sphere ? std::max({sx, sy, sz}) : std::max(sx, sz));
         it.mesh = renderer_.PrepareMesh(Detail(mesh, round * perPixel));
         it.subMesh = d.subMesh;
-        it.model = d.model;
-        if (interpolate) {
-            // Bodies move in fixed steps; drawing them between the last two steps keeps motion smooth
-            // whatever the frame rate.
-            if (const auto* body = d.renderer->gameObject().GetComponentInParent<engine::Rigidbody>();
-                body && body->inWorld() && !body->isKinematic()) {
-                const engine::Transform& bt = body->transform();
-                const Mat4 now = glm::translate(Mat4(1.f), bt.position()) * glm::mat4_cast(bt.rotation());
-                const Mat4 drawn = glm::translate(Mat4(1.f), body->InterpolatedPosition()) *
-                                   glm::mat4_cast(body->InterpolatedRotation());
-                it.model = drawn * glm::inverse(now) * d.model;
-            }
-        }
+        it.model = DrawnModel(*d.renderer, d.model, interpolate);
         it.color = look.color;
         it.emission = look.emission;
         it.textureLayer = look.layer;
         it.textureScale = look.scale;
-        it.textureOffset = look.offset;
+        it.textureOffset = look.offset + look.flow * time_;
         it.lit = look.lit;
         it.transparent = look.transparent;
+        it.worldUv = look.worldUv;
+        it.gloss = look.gloss;
+        it.receiveShadows = d.renderer->receiveShadows;
         items_.push_back(it);
     };
     for (const engine::DrawItem& d : pass.opaque) add(d);
     for (const engine::DrawItem& d : pass.transparent) add(d);
 }
 
+Mat4 SceneView::DrawnModel(const engine::Renderer& renderer, const Mat4& model, bool interpolate) const {
+    if (!interpolate) return model;
+    // Bodies move in fixed steps; drawing them between the last two steps keeps motion smooth
+    // whatever the frame rate.
+    const auto* body = renderer.gameObject().GetComponentInParent<engine::Rigidbody>();
+    if (!body || !body->inWorld() || body->isKinematic()) return model;
+    const engine::Transform& bt = body->transform();
+    const Mat4 now = glm::translate(Mat4(1.f), bt.position()) * glm::mat4_cast(bt.rotation());
+    const Mat4 drawn = glm::translate(Mat4(1.f), body->InterpolatedPosition()) * glm::mat4_cast(body->InterpolatedRotation());
+    return drawn * glm::inverse(now) * model;
+}
+
+void SceneView::GatherCasters(const engine::RenderFrame& frame, bool interpolate) {
+    casters_.clear();
+    const auto* world = engine_.FindSystem<engine::RenderWorld>();
+    if (!world || frame.passes.empty()) return;
+    // Only what stands near enough to throw a shadow into the covered part of the first camera's
+    // view (the renderer culls to the map exactly; this spares it the far side of the level).
+    const Vec3 eye = frame.passes.front().position;
+    const float reach = renderer_.quality().shadowDistance * 1.6f + 80.f;
+    for (const engine::Renderer* r : world->renderers()) {
+        if (!r->castShadows) continue;
+        const std::shared_ptr<const engine::Mesh>& mesh = r->drawMesh();
+        if (!mesh) continue;
+        const engine::Bounds b = r->bounds();
+        if (glm::length(b.center - eye) > reach + glm::length(b.extents)) continue;
+        // See-through renderers let the light through.
+        const auto& mats = r->sharedMaterials();
+        if (!mats.empty() && mats[0] && mats[0]->renderQueue() >= engine::RenderQueue::Transparent) continue;
+        casters_.push_back({renderer_.PrepareMesh(mesh), DrawnModel(*r, r->transform().LocalToWorld(), interpolate)});
+    }
+}
+
 void SceneView::GatherShadows(const engine::RenderFrame& frame) {
     shadows_.clear();
     shadowCasters_.clear();
+    if (shadowMaps_) return;  // the shadow map grounds the bodies itself
     for (const engine::CameraPass& pass : frame.passes)
         for (const auto* list : {&pass.opaque, &pass.transparent})
             for (const engine::DrawItem& d : *list)
@@ -207,11 +247,20 @@ void SceneView::Render(const engine::RenderFrame& frame) {
         lods_.clear();
         loadCountSeen_ = engine_.scenes().loadCount();
     }
-    const Environment env = EnvironmentOf(frame);
+    if (frame.quality) {
+        const RenderQuality q = RenderQualityOf(*frame.quality);
+        if (!(q == quality_)) renderer_.SetQuality(quality_ = q);
+    }
+    shadowMaps_ = renderer_.quality().shadowMapSize > 0;
+    time_ = engine_.time().unscaledTime();
+    Environment env = EnvironmentOf(frame);
+    env.time = time_;
     const auto* physics = engine_.FindSystem<engine::Physics>();
     const bool interpolate = physics && physics->bodyCount() > 0;
     GatherShadows(frame);
     GatherParticles();
+    if (shadowMaps_) GatherCasters(frame, interpolate);
+    renderer_.BeginFrame(frame.screen.width, frame.screen.height);
 
     for (const engine::CameraPass& pass : frame.passes) {
         if (pass.targetDisplay != 0) continue;  // one display on the desktop
@@ -236,8 +285,9 @@ void SceneView::Render(const engine::RenderFrame& frame) {
             if (pass.camera && pass.camera->DrawsLayer(b.layer))
                 passParticles_.insert(passParticles_.end(), allParticles_.begin() + static_cast<std::ptrdiff_t>(b.first),
                                       allParticles_.begin() + static_cast<std::ptrdiff_t>(b.first + b.count));
-        renderer_.Draw(cam, env, items_, shadows_, passParticles_);
+        renderer_.Draw(cam, env, items_, shadows_, passParticles_, shadowMaps_ ? &casters_ : nullptr);
     }
+    renderer_.EndFrame();
     if (frame.frame % 600 == 0) renderer_.CollectUnusedMeshes();
     ++framesDrawn_;
 }

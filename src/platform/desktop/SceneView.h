@@ -34,14 +34,19 @@ private:
         uint64_t version = 0;
         engine::Color color, emission;
         int layer = 0;
-        engine::Vec2 scale{1.f}, offset{0.f};
-        bool lit = true, transparent = false;
+        engine::Vec2 scale{1.f}, offset{0.f}, flow{0.f};
+        float gloss = 0;
+        bool lit = true, transparent = false, worldUv = false;
     };
     const MaterialLook& Look(const engine::Material& m);
     void Convert(const engine::CameraPass& pass, bool interpolate);
     /// The mesh to draw for a curved primitive that covers `pixels` on screen: fewer segments when small.
     const std::shared_ptr<const engine::Mesh>& Detail(const std::shared_ptr<const engine::Mesh>& mesh, float pixels);
     void GatherShadows(const engine::RenderFrame& frame);
+    /// Every live renderer that casts into the sun's shadow map (the map reaches past the view).
+    void GatherCasters(const engine::RenderFrame& frame, bool interpolate);
+    /// Where `renderer` is drawn: between the last two physics steps for moving bodies.
+    engine::Mat4 DrawnModel(const engine::Renderer& renderer, const engine::Mat4& model, bool interpolate) const;
     void GatherParticles();
 
     engine::Engine& engine_;
@@ -52,6 +57,7 @@ private:
     };
     std::unordered_map<uint64_t, Lods> lods_;
     int loadCountSeen_ = -1;
+    float time_ = 0;
     int64_t framesDrawn_ = 0;
     int particleCount_ = 0;
 
@@ -59,6 +65,9 @@ private:
     std::vector<DrawItem> items_;
     std::vector<BlobShadow> shadows_;
     std::vector<const engine::Renderer*> shadowCasters_;
+    std::vector<ShadowCaster> casters_;
+    RenderQuality quality_;
+    bool shadowMaps_ = false;
     struct ParticleBatch {
         int layer;
         size_t first, count;
@@ -70,5 +79,8 @@ private:
 
 /// The scene's environment for the renderer: sky gradient, fog, the sun and the ambient light.
 Environment EnvironmentOf(const engine::RenderFrame& frame);
+
+/// What a row of the quality table asks of the renderer.
+RenderQuality RenderQualityOf(const engine::QualityPreset& preset);
 
 }  // namespace desktop

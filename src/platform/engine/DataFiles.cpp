@@ -43,6 +43,20 @@ std::optional<std::filesystem::path> FindDataFile(std::string_view relative) {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FindDataFolder(std::string_view relative) {
+    const std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) {
+        LogError("data folder name \"" + std::string(relative) + "\" must stay inside the data folder");
+        return std::nullopt;
+    }
+    for (const auto& root : Roots()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(root / rel, ec)) return root / rel;
+    }
+    LogError("data folder \"" + std::string(relative) + "\" not found");
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadDataFile(std::string_view relative) {
     auto path = FindDataFile(relative);
     if (!path) return std::nullopt;

@@ -4,6 +4,11 @@
 
 #include "XDisplay.h"
 #include "harness/Harness.h"
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/Png.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Window.h"
@@ -43,6 +48,14 @@ struct GlFixture : ::testing::Test {
 
 const uint8_t* Center(const desktop::Image& img) { return img.At(img.width / 2, img.height / 2); }
 
+// The pixel where world point `p` shows through `cam`.
+const uint8_t* PixelOf(const desktop::Image& img, const desktop::CameraView& cam, Vec3 p) {
+    const engine::Vec4 c = cam.projection * cam.view * engine::Vec4(p, 1.f);
+    const float x = (c.x / c.w * 0.5f + 0.5f) * img.width, y = (c.y / c.w * 0.5f + 0.5f) * img.height;
+    return img.At(std::clamp(static_cast<int>(x), 0, img.width - 1), std::clamp(img.height - 1 - static_cast<int>(y), 0, img.height - 1));
+}
+int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+
 TEST_F(GlFixture, LitBoxOverSkyAndPlaneIsOneSided) {
     auto box = engine::Mesh::Box();
     auto plane = engine::Mesh::Plane();
@@ -69,6 +82,42 @@ TEST_F(GlFixture, LitBoxOverSkyAndPlaneIsOneSided) {
     img = Capture();
     EXPECT_LT(Center(img)[1], Center(img)[2]) << "plane seen from below shows the sky's ground colour, not green";
     EXPECT_EQ(renderer.meshCount(), 2u);
+}
+
+// A post standing on the ground in a low sun: with a shadow map its shadow darkens the ground on
+// the side away from the sun and leaves the sunny side as it was; without one the ground is even.
+TEST_F(GlFixture, ShadowMapDarkensTheGroundDownSun) {
+    desktop::DrawItem post, ground;
+    post.mesh = renderer.PrepareMesh(engine::Mesh::Box({1, 4, 1}));
+    post.model = glm::translate(engine::Mat4(1.f), Vec3(0, 2, 0));
+    post.color = {0.8f, 0.8f, 0.8f, 1};
+    ground.mesh = renderer.PrepareMesh(engine::Mesh::Plane({40, 40}));
+    ground.color = {0.7f, 0.7f, 0.7f, 1};
+    desktop::Environment env;
+    env.lightDirection = {1, -0.8f, 0};  // travelling towards +X: the shadow lies on +X
+    const auto cam = Camera({0, 14, -8}, {0, 0, 0});
+    const Vec3 downSun(3.5f, 0, 0), upSun(-3.5f, 0, 0);
+
+    renderer.SetQuality({});
+    renderer.Draw(cam, env, {post, ground}, {}, {});
+    auto img = Capture();
+    EXPECT_NEAR(Luma(PixelOf(img, cam, downSun)), Luma(PixelOf(img, cam, upSun)), 3) << "no shadow map, even ground";
+
+    for (int taps : {1, 4}) {
+        desktop::RenderQuality q;
+        q.shadowMapSize = 1024;
+        q.shadowTaps = taps;
+        q.shadowDistance = 40;
+        renderer.SetQuality(q);
+        renderer.ResetStats();
+        renderer.Draw(cam, env, {post, ground}, {}, {});
+        img = Capture();
+        const int shaded = Luma(PixelOf(img, cam, downSun)), sunny = Luma(PixelOf(img, cam, upSun));
+        EXPECT_LT(shaded + 25, sunny) << taps << " taps: the post's shadow falls down-sun";
+        EXPECT_EQ(renderer.stats().shadowCasters, 1) << "the ground only receives";
+        if (const char* dir = std::getenv("VELMORIN_TEST_PICTURES"))
+            desktop::WritePng(std::string(dir) + "/shadow_" + std::to_string(taps) + ".png", img);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/desktop/Window.h"
 #include "platform/engine/NamedOps.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/device/Device.h"
 #include "platform/engine/render/RenderWorld.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -174,14 +175,23 @@ TEST_F(WindowTest, YardRendersSkyGroundAndCar) {
     const engine::Vec3 sp = cam->WorldToScreenPoint(body);
     const uint8_t* paint = PixelAt(img, sp.x, sp.y);
     EXPECT_GT(paint[0], paint[1] + 60) << "car paint at (" << sp.x << ", " << sp.y << ")";
-    // Fewer draw calls than objects: the crates share one instanced call per mesh.
-    EXPECT_LT(game->stats().drawCalls, 30);
     EXPECT_GT(game->stats().itemsDrawn, 30) << "props in view";
     EXPECT_GT(game->stats().triangles, 5000);
     auto* view = dynamic_cast<desktop::SceneView*>(engine::RenderWorld::Get().backend());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->lastShadowCount(), 1) << "the car body asks for a blob shadow";
     EXPECT_GT(view->lastParticleCount(), 5) << "exhaust smoke drawn as billboards";
+    // The desktop's quality level has a shadow map: the sun's shadows ground the car, no blob.
+    EXPECT_GT(game->sceneRenderer().stats().shadowCasters, 10) << "the car and the crates cast";
+    EXPECT_EQ(view->lastShadowCount(), 0);
+
+    // The lowest level has no shadow map: a blob shadow under the car instead.
+    engine::Device::SetQualityLevel(0, true);
+    Frames(2);
+    EXPECT_EQ(view->lastShadowCount(), 1) << "the car body asks for a blob shadow";
+    EXPECT_EQ(game->sceneRenderer().stats().shadowCasters, 0);
+    // Fewer draw calls than objects: the crates share one instanced call per mesh.
+    EXPECT_LT(game->stats().drawCalls, 30);
+    EXPECT_GT(LumaVariance(game->lastFrame()), 200.0) << "the scaled-down picture fills the window";
 }
 
 TEST_F(WindowTest, ClicksAndDragsArriveThroughSdlEvents) {

@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/WheelCollider.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
@@ -251,6 +252,36 @@ TEST(Vehicle, ChaseCameraSitsBehindAndFollowsTheHeading) {
     d.rb->SetPosition({30, 0, 30});
     d.h.Seconds(1);
     EXPECT_EQ(camObj.transform().position(), held);
+}
+
+// A wall between the car and the camera's place pulls the camera in front of it; at speed the
+// camera eases back and widens its view.
+TEST(Vehicle, ChaseCameraStaysOnTheCarsSideOfWallsAndPullsBackAtSpeed) {
+    Drive d;
+    engine::GameObject& camObj = d.e.CreateObject("Camera");
+    auto& lens = camObj.AddComponent<engine::Camera>();
+    lens.fieldOfView = 60;
+    auto& cam = camObj.AddComponent<vehicle::ChaseCamera>();
+    cam.distance = 8;
+    cam.height = 2;
+    cam.SetTarget(d.ctl);
+    d.h.Frames(2);
+    EXPECT_NEAR((camObj.transform().position() - d.Pos()).z, -8.f, 0.2f) << "open ground: the full distance";
+    EXPECT_NEAR(lens.fieldOfView, 60.f, 0.1f);
+
+    d.Box("Wall", {0, 2, -5}, {10, 4, 0.5f});
+    d.h.Frames(2);
+    const float z = (camObj.transform().position() - d.Pos()).z;
+    EXPECT_GT(z, -4.75f) << "in front of the wall, not behind it";
+    EXPECT_LT(z, -2.f) << "still behind the car";
+
+    // Rolling at speed (the wall left behind): further back and a wider view.
+    d.h.engine().DestroyImmediate(d.h.FindPath("Wall"));
+    d.rb->SetVelocity({0, 0, 30});  // 108 km/h
+    d.h.Seconds(1.5);
+    const float back = -(camObj.transform().position() - d.Pos()).z;
+    EXPECT_GT(back, 8.6f);
+    EXPECT_GT(lens.fieldOfView, 64.f);
 }
 
 TEST(Vehicle, EngineSoundFollowsTheRevsInItsSoundGroup) {

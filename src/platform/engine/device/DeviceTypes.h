@@ -53,12 +53,12 @@ struct DeviceFacts {
     std::string identifier = "com.velmorin.game";
 };
 
-/// One row of the quality table. The renderer reads these; blob shadows are drawn at every level.
+/// One row of the quality table. The renderer reads these; levels without shadow maps draw blob shadows.
 struct QualityPreset {
     std::string name;
     /// Multisample count: 0, 2, 4 or 8.
     int antiAliasing = 0;
-    /// Shadow maps from the sun, up to this many metres from the camera (0: none).
+    /// Shadow maps from the sun, up to this many metres from the camera (0: none, blob shadows only).
     float shadowDistance = 0;
     /// The 3D scene is drawn at this fraction of the window's resolution (interface at full size).
     float renderScale = 1;
@@ -66,6 +66,10 @@ struct QualityPreset {
     int textureDetail = 0;
     /// Point lights drawn per object beyond the sun.
     int pixelLights = 0;
+    /// Texels along each side of the shadow map.
+    int shadowResolution = 1024;
+    /// Filtered shadow-map lookups per pixel: 1 (a 2x2 filter) or 4 (softer edges).
+    int shadowFilterTaps = 1;
 };
 
 /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".

@@ -207,8 +207,18 @@ std::shared_ptr<const Mesh> Mesh::Terrain(int columns, int rows, const Vec2& cel
 }
 
 std::shared_ptr<const Mesh> Mesh::Custom(std::vector<Vec3> vertices, std::vector<uint32_t> indices,
-                                         std::vector<Vec2> uvs, std::vector<SubMesh> submeshes) {
+                                         std::vector<Vec2> uvs, std::vector<SubMesh> submeshes,
+                                         std::vector<Vec3> normals) {
     auto m = std::shared_ptr<Mesh>(new Mesh(MeshKind::Custom));
+    if (!normals.empty() && normals.size() != vertices.size()) {
+        LogWarning("custom mesh: " + std::to_string(normals.size()) + " normals for " +
+                   std::to_string(vertices.size()) + " vertices; the faces are shaded flat");
+        normals.clear();
+    }
+    for (Vec3& n : normals) {
+        const float len = glm::length(n);
+        n = Finite(len) && len > 1e-12f ? n / len : Vec3(0, 1, 0);
+    }
     if (!uvs.empty() && uvs.size() != vertices.size()) {
         LogWarning("custom mesh: " + std::to_string(uvs.size()) + " texture coordinates for " +
                    std::to_string(vertices.size()) + " vertices; the coordinates are ignored");
@@ -247,6 +257,7 @@ std::shared_ptr<const Mesh> Mesh::Custom(std::vector<Vec3> vertices, std::vector
                  " vertices are not numbers; they are put at the origin");
     m->vertices_ = std::move(vertices);
     m->uvs_ = std::move(uvs);
+    m->normals_ = std::move(normals);
     m->id_ = nextMeshId++;
     m->ComputeBounds();
     return m;
@@ -402,7 +413,7 @@ MeshGeometry Mesh::BuildGeometry() const {
                     for (uint32_t k : t) {
                         g.indices.push_back(static_cast<uint32_t>(g.positions.size()));
                         g.positions.push_back(vertices_[k]);
-                        g.normals.push_back(n);
+                        g.normals.push_back(normals_.empty() ? n : normals_[k]);
                         g.uvs.push_back(uvs_.empty() ? Vec2(0.f) : uvs_[k]);
                     }
                     g.submeshes.back().indexCount += 3;

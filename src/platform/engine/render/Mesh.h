@@ -52,10 +52,13 @@ public:
     static std::shared_ptr<const Mesh> Terrain(int columns, int rows, const Vec2& cellSize,
                                                std::vector<float> heights);
     /// Triangles by index into `vertices`. `submeshes` empty: one sub-mesh of all indices. Triangles
-    /// with an index out of range (and a trailing partial triangle) are logged and dropped.
+    /// with an index out of range (and a trailing partial triangle) are logged and dropped. With
+    /// `normals` (one per vertex) the corners are shaded with them (round shapes); without, each
+    /// triangle is flat.
     static std::shared_ptr<const Mesh> Custom(std::vector<Vec3> vertices, std::vector<uint32_t> indices,
                                               std::vector<Vec2> uvs = {},
-                                              std::vector<SubMesh> submeshes = {});
+                                              std::vector<SubMesh> submeshes = {},
+                                              std::vector<Vec3> normals = {});
 
     MeshKind kind() const { return kind_; }
     /// Box around the mesh in its local space.
@@ -104,6 +107,7 @@ private:
     std::vector<Vec3> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Vec2> uvs_;
+    std::vector<Vec3> normals_;
     std::vector<SubMesh> submeshes_;
 };
 

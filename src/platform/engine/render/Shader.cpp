@@ -77,9 +77,9 @@ std::vector<std::string> Shaders::Ids() {
 }
 
 const std::vector<std::string>& ProceduralTextureNames() {
-    static const std::vector<std::string> names = {"white", "black", "checker",  "asphalt",
-                                                   "road",  "grass", "dirt",     "sand",
-                                                   "snow",  "rock",  "concrete", "noise"};
+    static const std::vector<std::string> names = {"white",  "black",  "checker", "asphalt", "road",   "grass",
+                                                   "dirt",   "sand",   "snow",    "rock",    "concrete", "noise",
+                                                   "gravel", "water",  "facade",  "metal",   "kerb",   "clouds"};
     return names;
 }
 

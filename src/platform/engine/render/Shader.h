@@ -47,6 +47,13 @@ inline constexpr std::string_view kSkyTopProperty = "_TopColor";
 inline constexpr std::string_view kSkyHorizonProperty = "_HorizonColor";
 inline constexpr std::string_view kSkyBottomProperty = "_BottomColor";
 inline constexpr std::string_view kSkyExponentProperty = "_Exponent";
+/// 0..1: how strongly the sun's highlight shows (paint, glass, metal, water).
+inline constexpr std::string_view kGlossinessProperty = "_Glossiness";
+/// Metres per tile of the main texture, laid out in world space (ground, walls, roads) instead of
+/// the mesh's own coordinates; missing or 0: the mesh's coordinates.
+inline constexpr std::string_view kWorldTileProperty = "_WorldTile";
+/// Texture lengths per second the main texture slides by itself (water).
+inline constexpr std::string_view kTextureFlowProperty = "_Flow";
 
 /// The table of shaders. Built-in: "Standard" (lit, colour, main texture, emission, glossiness),
 /// "Unlit" (colour times texture, no lighting), "Transparent" (lit, blended by the colour's alpha)
