@@ -83,7 +83,8 @@ const std::set<std::pair<std::string, std::string>> kTies = {
 const Layer* LayerOf(const std::string& relative) {
     const Layer* best = nullptr;
     for (const Layer& l : kLayers)
-        if (relative.rfind(l.folder + "/", 0) == 0 && (!best || l.folder.size() > best->folder.size())) best = &l;
+        if (relative.rfind(l.folder + "/", 0) == 0 && (!best || l.folder.size() > best->folder.size()))
+            best = &l;
     return best;
 }
 
@@ -113,8 +114,9 @@ std::vector<std::string> LayerBreaks(const fs::path& root) {
                 const Layer* to = LayerOf("src/" + inc);
                 if (!to || to == from || to->rank < from->rank) continue;
                 if (kTies.count({file, inc})) continue;
-                breaks.push_back(file + " -> " + inc + " (" + (to->rank > from->rank ? "a higher layer: " : "a sibling: ") +
-                                 to->folder + " over " + from->folder + ")");
+                breaks.push_back(file + " -> " + inc + " (" +
+                                 (to->rank > from->rank ? "a higher layer: " : "a sibling: ") + to->folder +
+                                 " over " + from->folder + ")");
             }
         }
     }
@@ -126,7 +128,8 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
     const std::vector<std::string> breaks = LayerBreaks(VELMORIN_SOURCE_DIR);
     std::string list;
     for (const std::string& b : breaks) list += "\n  " + b;
-    EXPECT_TRUE(breaks.empty()) << breaks.size() << " include(s) break the layer map of docs/ARCHITECTURE.md:" << list;
+    EXPECT_TRUE(breaks.empty()) << breaks.size()
+                                << " include(s) break the layer map of docs/ARCHITECTURE.md:" << list;
 }
 
 TEST(Layers, APlantedUpwardOrSiblingIncludeIsFoundAndANamedTieIsNot) {
@@ -149,5 +152,7 @@ TEST(Layers, APlantedUpwardOrSiblingIncludeIsFoundAndANamedTieIsNot) {
     EXPECT_EQ(breaks[0],
               "src/platform/engine/audio/Audio.h -> platform/engine/anim/Animator.h (a sibling: "
               "src/platform/engine/anim over src/platform/engine/audio)");
-    EXPECT_EQ(breaks[1], "src/state/newpick.cpp -> transport/CarTransUiManager.h (a higher layer: src/transport over src/state)");
+    EXPECT_EQ(breaks[1],
+              "src/state/newpick.cpp -> transport/CarTransUiManager.h (a higher layer: src/transport over "
+              "src/state)");
 }

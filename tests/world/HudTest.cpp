@@ -28,7 +28,8 @@ TEST(Hud, TheMessagePanelsPartsAreItsOwnAndOkClosesItBeforeTheModeHears) {
     msg.title->text = "ALL CLEAR";
     msg.root->SetActive(true);
     h.Frame();
-    EXPECT_EQ(harness::Text(h, "Canvas/MessagePanel/Box/Title"), "ALL CLEAR") << "the part is the shown title";
+    EXPECT_EQ(harness::Text(h, "Canvas/MessagePanel/Box/Title"), "ALL CLEAR")
+        << "the part is the shown title";
     EXPECT_EQ(harness::Text(h, "Canvas/MessagePanel/Box/Text"), "Well driven.");
     EXPECT_TRUE(harness::Click(h, "Canvas/MessagePanel/Box/Ok"));
     EXPECT_EQ(oks, 1);
@@ -51,7 +52,8 @@ TEST(Hud, PanelButtonsCallTheirActionsAndAMissingActionIsHarmless) {
         fail = hud::BuildFailPanel(canvas, {});
     }
     ASSERT_NE(pause.wheelChoice, nullptr);
-    EXPECT_TRUE(pause.wheelChoice->transform().children().front()->activeSelf()) << "the stored choice is marked";
+    EXPECT_TRUE(pause.wheelChoice->transform().children().front()->activeSelf())
+        << "the stored choice is marked";
     EXPECT_FALSE(pause.buttonsChoice->transform().children().front()->activeSelf());
     pause.root->SetActive(true);
     h.Frame();

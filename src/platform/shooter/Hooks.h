@@ -57,8 +57,9 @@ private:
         std::vector<std::pair<Id, Fn>> list;
         Id last = 0;
         void Remove(Id id) {
-            list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }),
+                list.end());
         }
         bool Contains(Id id) const {
             return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e.first == id; });
