@@ -16,6 +16,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/device/HeadlessDevice.h"
+#include "platform/engine/ui/SoftLockWatchdog.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -59,14 +60,13 @@ int main(int argc, char** argv) {
     }
     velmorin::app::SetRunOptions(opt);
     RotateLogs(opt.dataDir);
+    engine::PrepareGeneratedClips();  // the sounds are made while the window opens
 
     engine::Engine game(velmorin::GameConfig(opt.dataDir));
-    velmorin::RegisterScenes(game);
     game.GetSystem<ads::AdOverlay>();  // a shown video covers the game
-    if (game.scenes().SceneCount() == 0) {
-        velmorin::app::RegisterEngineCheck(game);
-        engine::Log("the game has no scenes yet: showing the engine check");
-    }
+#ifndef NDEBUG
+    game.GetSystem<engine::ui::SoftLockWatchdog>();  // a stopped game with nothing to press is logged
+#endif
     if (opt.seed) engine::Device::InitState(*opt.seed);
     if (opt.offline)
         if (auto* headless = engine::Device::Headless()) headless->facts.reachability = engine::NetworkReachability::NotReachable;
@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
         }
         // Without a frame count the last frame is not known in advance: keep each one.
         if (!opt.screenshot.empty() && opt.frames < 0) window->SetCaptureFrames(true);
+    }
+    // After the window: registering takes the synthesized sounds, which were made meanwhile.
+    velmorin::RegisterScenes(game);
+    if (game.scenes().SceneCount() == 0) {
+        velmorin::app::RegisterEngineCheck(game);
+        engine::Log("the game has no scenes yet: showing the engine check");
     }
 
     if (!opt.scene.empty()) {

@@ -1,5 +1,6 @@
-// Frame time of the heaviest transport level (the finale, level index 20) while the car drives:
-// headless, and in the desktop window when a display is available (e.g. under xvfb-run).
+// Frame time of the transport levels while the car drives, headless (every level, with the
+// real-time factor), and of the game's scenes in the desktop window when a display is available
+// (e.g. under xvfb-run): median and 99th-percentile frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,74 +11,152 @@
 #include <vector>
 
 #include "TransportFixture.h"
+#include "harness/CountingAllocator.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/device/Device.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/FirstScene.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
 using velmorin::testing::TransportRun;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kHeaviestLevel = 20;
+constexpr double kFrame = 1.0 / 60;
 
-std::unique_ptr<TransportRun> StartDriving() {
-    auto run = std::make_unique<TransportRun>(kHeaviestLevel, kHeaviestLevel);
+// Every heap allocation of the process is counted (the figure per frame is the point).
+const bool kCounting = (counting::enabled = true);
+
+std::unique_ptr<TransportRun> StartDriving(int level) {
+    auto run = std::make_unique<TransportRun>(level, level);
     run->PassIntro();
     return run;
 }
 
-void DriveOneFrame(TransportRun& run) {
-    const auto& route = run.L().route;
-    run.DriveToward(route[std::min<size_t>(2, route.size() - 1)], 45.f);
+// The car circles at full lock near its start: the level's whole scene, physics and HUD run, and
+// the driver's own work (finding the car by path) stays out of the figure.
+struct Circling {
+    vehicle::VehicleController* ctl = nullptr;
+    explicit Circling(TransportRun& run) {
+        if (engine::GameObject* car = run.Driven()) ctl = car->GetComponent<vehicle::VehicleController>();
+    }
+    void Input() const {
+        if (!ctl) return;
+        ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
+        ctl->brakeInput = 0;
+        ctl->steerInput = 1.f;
+    }
+};
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
 }
 
-void BM_HeaviestLevelHeadless(benchmark::State& state) {
-    auto run = StartDriving();
+// Every level headless; x_real_time is game seconds per wall second (1000 is the budget).
+void BM_TransportLevelHeadless(benchmark::State& state) {
+    auto run = StartDriving(static_cast<int>(state.range(0)));
+    Circling driver(*run);
+    for (int i = 0; i < 120; ++i) {
+        driver.Input();
+        run->h.Frame();
+    }
+    const long long allocs0 = counting::allocations.load();
     for (auto _ : state) {
-        DriveOneFrame(*run);
+        driver.Input();
+        run->h.Frame();
+    }
+    state.counters["x_real_time"] = benchmark::Counter(kFrame * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(run->h.engine().AllObjects().size());
+}
+BENCHMARK(BM_TransportLevelHeadless)->DenseRange(0, 20)->Unit(benchmark::kMicrosecond);
+
+// The heaviest level with the scripted driver steering along its route (driver work included).
+void BM_HeaviestLevelHeadless(benchmark::State& state) {
+    auto run = StartDriving(kHeaviestLevel);
+    const auto& route = run->L().route;
+    for (auto _ : state) {
+        run->DriveToward(route[std::min<size_t>(2, route.size() - 1)], 45.f);
         run->h.Frame();
     }
     state.counters["objects"] = static_cast<double>(run->h.engine().AllObjects().size());
 }
 BENCHMARK(BM_HeaviestLevelHeadless)->Unit(benchmark::kMicrosecond);
 
-// The argument is the quality level (engine::Device's table); -1 keeps the game's own choice.
-// Besides the mean, the counters give the median and the 99th percentile of the frame times.
-void BM_HeaviestLevelWindowed(benchmark::State& state) {
+bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
     if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run for the windowed figure");
-        return;
+        state.SkipWithError("no display: run under xvfb-run for the windowed figures");
+        return false;
     }
-    auto run = StartDriving();
-    desktop::DesktopGame game(run->h.engine());
     desktop::DesktopConfig cfg;
     cfg.audio = false;
     cfg.vsync = false;
     std::string error;
     if (!game.Start(cfg, &error)) {
         state.SkipWithError(("no window: " + error).c_str());
-        return;
+        return false;
     }
-    if (state.range(0) >= 0) engine::Device::SetQualityLevel(static_cast<int>(state.range(0)), true);
-    for (int i = 0; i < 30; ++i) {  // warm up: first uploads, shader builds
-        DriveOneFrame(*run);
-        game.RunFrame(1.0 / 60);
+    return true;
+}
+
+// Frames in the window: times and heap allocations per frame after a settling second. `quality`
+// is a level of engine::Device's table; -1 keeps the game's own choice.
+template <class Before>
+void WindowFrames(benchmark::State& state, engine::Engine& engine, int quality, Before before) {
+    desktop::DesktopGame game(engine);
+    if (!StartWindow(state, game)) return;
+    if (quality >= 0) engine::Device::SetQualityLevel(quality, true);
+    for (int i = 0; i < 60; ++i) {  // warm up: first uploads, shader builds
+        before();
+        game.RunFrame(kFrame);
     }
     std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(state.max_iterations));
+    const long long allocs0 = counting::allocations.load();
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        DriveOneFrame(*run);
-        game.RunFrame(1.0 / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        before();
+        const auto t0 = Clock::now();
+        game.RunFrame(kFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    Percentiles(state, ms);
     state.counters["quality"] = engine::Device::GetQualityLevel();
 }
-BENCHMARK(BM_HeaviestLevelWindowed)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(-1)->DenseRange(0, 5);
+
+// The argument is the quality level (-1: the game's own choice).
+void BM_HeaviestLevelWindowed(benchmark::State& state) {
+    auto run = StartDriving(kHeaviestLevel);
+    Circling driver(*run);
+    WindowFrames(state, run->h.engine(), static_cast<int>(state.range(0)), [&] { driver.Input(); });
+}
+BENCHMARK(BM_HeaviestLevelWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Arg(-1)
+    ->DenseRange(0, 5);
+
+// The front end's scenes as the game registers them, each left to settle.
+const char* const kMenus[] = {velmorin::kFirstSceneName, "MainMenuVelmorin", "SelectionVelmorin", "Player_selection"};
+
+void BM_MenuWindowed(benchmark::State& state) {
+    harness::Harness h;
+    velmorin::RegisterScenes(h.engine());
+    h.engine().scenes().LoadScene(kMenus[state.range(0)]);
+    h.Frames(120);
+    state.SetLabel(kMenus[state.range(0)]);
+    WindowFrames(state, h.engine(), -1, [] {});
+}
+BENCHMARK(BM_MenuWindowed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 

@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config git
           libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
-          xvfb xauth libgl1-mesa-dri)
+          xvfb xauth libgl1-mesa-dri xdotool imagemagick)
 
 install_packages() {
     local missing=()

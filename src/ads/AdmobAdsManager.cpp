@@ -16,6 +16,9 @@ namespace {
 
 constexpr float kLoadingSeconds = 7.f;
 constexpr float kInfoPanelSeconds = 1.5f;
+// Screens that show the loading panel themselves hide it with their own timer, at most 10 s later
+// (the paint colour video); a screen left before its timer fires would leave the panel up for good.
+constexpr float kLoadingGuardSeconds = 10.5f;
 constexpr int kAdsMemoryFloorMB = 1024;
 
 void Px(const std::string& line) { engine::Log("PX >> " + line); }
@@ -62,6 +65,24 @@ void AdmobAdsManager::Awake() {
 void AdmobAdsManager::Start() {
     if (isDuplicate_) return;
     Init();
+}
+
+void AdmobAdsManager::Update() {
+    if (isDuplicate_) return;
+    clock_ += gameObject().engine().time().unscaledDeltaTime();
+    if (showRewarded_.Due(clock_)) ShowRewarded();
+    const engine::GameObject* loading = Adbreakloading.Get();
+    if (loading && loading->activeSelf() && !showRewarded_.Armed() && !hideLoading_.Armed())
+        hideLoading_.Arm(clock_, kLoadingGuardSeconds);
+    if (hideLoading_.Due(clock_)) {
+        // An offer of ours that is still waiting hides the panel itself when its video is due.
+        if (showRewarded_.Armed())
+            hideLoading_.Cancel();
+        else
+            DisableAdLoading();
+    }
+    if (hideError_.Due(clock_)) DisableError();
+    if (hideNoAd_.Due(clock_)) DisableNoAdError();
 }
 
 void AdmobAdsManager::OnDisable() {
@@ -245,14 +266,14 @@ void AdmobAdsManager::ShowRewardedWithLoading(RewardUserDelegate reward) {
     NotifyReward = std::move(reward);
     SetShown(Adbreakloading, true);
     LoadRewardedVideo();
-    Invoke(&AdmobAdsManager::ShowRewarded, kLoadingSeconds);
+    showRewarded_.Arm(clock_, kLoadingSeconds);
 }
 
 void AdmobAdsManager::ShowRewarded() {
     SetShown(Adbreakloading, false);
     engine::AudioListener::SetVolume(1.f);
     ShowRewardedVideo(NotifyReward.Get());
-    CancelInvoke(&AdmobAdsManager::ShowRewarded);
+    showRewarded_.Cancel();
 }
 
 void AdmobAdsManager::ShowRewardedAd() {
@@ -267,32 +288,32 @@ void AdmobAdsManager::GiveReward() { Px("Admob: Rewarded Ad granted a reward: ")
 
 void AdmobAdsManager::EnableAdLoading() {
     SetShown(Adbreakloading, true);
-    Invoke(&AdmobAdsManager::DisableAdLoading, kLoadingSeconds);
+    hideLoading_.Arm(clock_, kLoadingSeconds);
 }
 
 void AdmobAdsManager::DisableAdLoading() {
     SetShown(Adbreakloading, false);
-    CancelInvoke(&AdmobAdsManager::DisableAdLoading);
+    hideLoading_.Cancel();
 }
 
 void AdmobAdsManager::ShowErrorPanel() {
     SetShown(ErrorPanel, true);
-    Invoke(&AdmobAdsManager::DisableError, kInfoPanelSeconds);
+    hideError_.Arm(clock_, kInfoPanelSeconds);
 }
 
 void AdmobAdsManager::DisableError() {
     SetShown(ErrorPanel, false);
-    CancelInvoke(&AdmobAdsManager::DisableError);
+    hideError_.Cancel();
 }
 
 void AdmobAdsManager::ShowNoAdPanel() {
     SetShown(NoAdPanel, true);
-    Invoke(&AdmobAdsManager::DisableNoAdError, kInfoPanelSeconds);
+    hideNoAd_.Arm(clock_, kInfoPanelSeconds);
 }
 
 void AdmobAdsManager::DisableNoAdError() {
     SetShown(NoAdPanel, false);
-    CancelInvoke(&AdmobAdsManager::DisableNoAdError);
+    hideNoAd_.Cancel();
 }
 
 }  // namespace velmorin

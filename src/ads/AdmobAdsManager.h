@@ -45,6 +45,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
     // The façade.
@@ -76,6 +77,22 @@ public:
     void initAdmob();
 
 private:
+    // A delayed call on real time. The panels wait on real time, not game time: an offer taken just
+    // before a panel stops the game (time scale 0) must still reach its video and hand the screen
+    // back, or the loading panel would cover the only button that restarts time. The manager also
+    // takes the loading panel down when whoever showed it is gone. Arming an armed
+    // call keeps the earlier moment; the call, once made, cancels the others of its kind, as
+    // ShowRewarded and the Disable* operations do.
+    struct RealtimeCall {
+        double at = -1;
+        void Arm(double now, double delay) {
+            if (at < 0 || now + delay < at) at = now + delay;
+        }
+        void Cancel() { at = -1; }
+        bool Armed() const { return at >= 0; }
+        bool Due(double now) const { return at >= 0 && now >= at; }
+    };
+
     void OnInitialized(const ads::InitializationStatus& status);
     void RequestRewarded(const std::string& adUnitId);
     void OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad, const ads::AdError* error);
@@ -83,6 +100,8 @@ private:
     void DestroyRewarded();
     void OnRewardEarned();
     bool isDuplicate_ = false;
+    double clock_ = 0;  // real seconds this manager has run
+    RealtimeCall showRewarded_, hideLoading_, hideError_, hideNoAd_;
 };
 
 }  // namespace velmorin

@@ -24,7 +24,9 @@ void DeviceTesting::Start() {
     // Once flagged, a device stays flagged: nothing writes 0 back.
     if (!desktop && RAM <= Constants::Adsofframbasefilter.Get()) Constants::SetPref(Constants::Lowenddevice, 1);
 
-    engine::Device::SetVSyncCount(0);
+    // V-sync stays on: the frame rate below is only a cap, so the game waits for the display
+    // instead of drawing frames nobody sees (and burning a core on an idle menu).
+    engine::Device::SetVSyncCount(1);
     engine::Engine::Current().time().SetFixedDeltaTime(0.0334f);
     if (engine::Device::TargetFrameRate() != 600) engine::Device::SetTargetFrameRate(600);
 

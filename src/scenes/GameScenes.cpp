@@ -4,10 +4,14 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "scenes/FirstScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ParkingJamScene.h"
 #include "scenes/PlayerSelectionScene.h"
+#include "scenes/RunnerScene.h"
 #include "scenes/SelectionScene.h"
 #include "scenes/StartupScene.h"
+#include "scenes/SystemNoticeObject.h"
 #include "scenes/TransportScene.h"
+#include "state/GameKeys.h"
 #include "state/InitialContents.h"
 
 namespace velmorin {
@@ -23,12 +27,17 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register("Player_selection", BuildPlayerSelectionScene);  // 3
     scenes.Register(kStartupSceneName, BuildStartupScene);        // 4
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
+    scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
+    scenes.Register(kJamSceneName, BuildParkingJamScene);                    // 7
+    // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
+    scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }
 
 engine::EngineConfig GameConfig(const std::filesystem::path& userDataDir) {
     engine::EngineConfig cfg;
     cfg.userDataDir = userDataDir;
     cfg.seedFreshStore = [](engine::PrefStore& store) { SeedFreshInstall(store); };
+    cfg.isGameKey = IsGameKey;
     return cfg;
 }
 

@@ -38,6 +38,16 @@ std::string Num(float v) {
     return s;
 }
 
+std::string Count(double n) { return std::to_string(static_cast<long long>(n)); }
+
+// A list longer than its bound: an error, and nothing of it is read.
+bool TooLong(Ctx& c, const json& list, const std::string& field, std::string_view limit) {
+    const double max = TransportLimit(limit);
+    if (static_cast<double>(list.size()) <= max) return false;
+    c.Error(field, "has " + std::to_string(list.size()) + " entries; at most " + Count(max) + " are allowed");
+    return true;
+}
+
 std::string Sub(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
 std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -125,6 +135,11 @@ bool ReadText(Ctx& c, const json& obj, const char* key, const std::string& path,
         c.Error(field, "must not be empty");
         return false;
     }
+    if (static_cast<double>(s.size()) > TransportLimit("text")) {
+        c.Error(field, "is " + std::to_string(s.size()) + " characters long; at most " + Count(TransportLimit("text")) +
+                           " are allowed");
+        return false;
+    }
     out = s;
     return true;
 }
@@ -161,9 +176,11 @@ bool ReadSize(Ctx& c, const json& obj, const char* key, const std::string& path,
         if (required) c.Error(field, "missing");
         return false;
     }
-    if (!v->is_array() || v->size() != 3 ||
-        !std::all_of(v->begin(), v->end(), [](const json& n) { return Finite(n) && n.get<double>() > 0; })) {
-        c.Error(field, "must be [width, height, length], each above 0");
+    const double maxSide = TransportLimit("boxSide");
+    if (!v->is_array() || v->size() != 3 || !std::all_of(v->begin(), v->end(), [&](const json& n) {
+            return Finite(n) && n.get<double>() > 0 && n.get<double>() <= maxSide;
+        })) {
+        c.Error(field, "must be [width, height, length], each above 0 and at most " + Count(maxSide) + " m");
         return false;
     }
     out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
@@ -205,6 +222,7 @@ bool ReadPoints(Ctx& c, const json& obj, const char* key, const std::string& pat
     const json* list = ReadList(c, obj, key, path, true);
     if (!list) return false;
     const std::string field = Sub(path, key);
+    if (TooLong(c, *list, field, "points")) return false;
     if (list->size() < minCount) {
         c.Error(field, "needs at least " + std::to_string(minCount) + " points");
         return false;
@@ -227,7 +245,7 @@ bool ReadPoints(Ctx& c, const json& obj, const char* key, const std::string& pat
 
 void ReadBoxes(Ctx& c, const json& obj, const char* key, std::vector<TransportBox>& out) {
     const json* list = ReadList(c, obj, key, "", false);
-    if (!list) return;
+    if (!list || TooLong(c, *list, key, key)) return;
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string path = At(key, i);
         TransportBox b;
@@ -295,7 +313,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             }))
             c.Error("ground", "must be [red, green, blue], each 0 to 1");
         else
-            L.ground = engine::Color((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f);
+            L.ground = engine::Color{(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>(), 1.f};
     }
     ReadPose(c, j, "start", "", L.start, true);
     if (const json* hv = Get(j, "handover")) {
@@ -321,7 +339,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
         }
     }
 
-    if (const json* roads = ReadList(c, j, "roads", "", true)) {
+    if (const json* roads = ReadList(c, j, "roads", "", true); roads && !TooLong(c, *roads, "roads", "roads")) {
         if (roads->empty()) c.Error("roads", "needs at least one road");
         for (size_t i = 0; i < roads->size(); ++i) {
             const std::string path = At("roads", i);
@@ -334,13 +352,16 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
     }
     ReadPoints(c, j, "route", "", L.route, 2);
 
-    if (const json* hills = ReadList(c, j, "hills", "", false)) {
+    if (const json* hills = ReadList(c, j, "hills", "", false); hills && !TooLong(c, *hills, "hills", "hills")) {
+        const double maxRadius = TransportLimit("hillRadius");
         for (size_t i = 0; i < hills->size(); ++i) {
             const json& h = (*hills)[i];
             if (!h.is_array() || h.size() != 4 ||
                 !std::all_of(h.begin(), h.end(), [](const json& n) { return Finite(n); }) || h[2].get<double>() <= 0 ||
-                h[3].get<double>() <= 0 || h[3].get<double>() > 120) {
-                c.Error(At("hills", i), "must be [x, z, radius, height] with radius above 0 and height 0 to 120");
+                h[2].get<double>() > maxRadius || h[3].get<double>() <= 0 || h[3].get<double>() > 120 ||
+                std::abs(h[0].get<double>()) > 5000 || std::abs(h[1].get<double>()) > 5000) {
+                c.Error(At("hills", i), "must be [x, z, radius, height] inside the world, with radius above 0 and at most " +
+                                            Count(maxRadius) + " m and height 0 to 120");
                 continue;
             }
             L.hills.push_back({h[0].get<float>(), h[1].get<float>(), h[2].get<float>(), h[3].get<float>()});
@@ -349,7 +370,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
     ReadBoxes(c, j, "water", L.water);
     ReadBoxes(c, j, "failZones", L.failZones);
 
-    if (const json* props = ReadList(c, j, "props", "", false)) {
+    if (const json* props = ReadList(c, j, "props", "", false); props && !TooLong(c, *props, "props", "props")) {
         for (size_t i = 0; i < props->size(); ++i) {
             const std::string path = At("props", i);
             TransportProp p;
@@ -371,7 +392,8 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             if (ok) L.props.push_back(std::move(p));
         }
     }
-    if (const json* pickups = ReadList(c, j, "pickups", "", false)) {
+    if (const json* pickups = ReadList(c, j, "pickups", "", false);
+        pickups && !TooLong(c, *pickups, "pickups", "pickups")) {
         for (size_t i = 0; i < pickups->size(); ++i) {
             const std::string path = At("pickups", i);
             TransportPickup p;
@@ -382,7 +404,7 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
     }
 
     int enemiesOnFoot = 0;
-    if (const json* parts = ReadList(c, j, "onFoot", "", false)) {
+    if (const json* parts = ReadList(c, j, "onFoot", "", false); parts && !TooLong(c, *parts, "onFoot", "onFoot")) {
         for (size_t i = 0; i < parts->size(); ++i) {
             const std::string path = At("onFoot", i);
             const json& pj = (*parts)[i];
@@ -391,7 +413,9 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             ok = ReadPose(c, pj, "player", path, f.player, true) && ok;
             ok = ReadPointField(c, pj, "returnMarker", path, f.returnMarker, true) && ok;
             ok = ReadPose(c, pj, "car", path, f.car, true) && ok;
-            if (const json* es = ReadList(c, pj, "enemies", path, true)) {
+            const json* es = ReadList(c, pj, "enemies", path, true);
+            if (es && TooLong(c, *es, Sub(path, "enemies"), "enemies")) es = nullptr;
+            if (es) {
                 if (es->empty()) {
                     c.Error(Sub(path, "enemies"), "needs at least one enemy");
                     ok = false;
@@ -461,6 +485,21 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
 
 }  // namespace
 
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    // The parser counts from 1 and points just past the byte it stopped at.
+    const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 TransportLevel FallbackTransportLevel(int index) {
     TransportLevel L;
     L.index = index;
@@ -488,9 +527,18 @@ TransportTable ParseTransportLevels(std::string_view text, std::string_view file
         table.errors.push_back(std::move(msg));
     };
 
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        fileError("not valid JSON; every level uses the plain fallback layout");
+    if (static_cast<double>(text.size()) > TransportLimit("fileBytes")) {
+        fileError("is " + std::to_string(text.size()) + " bytes; at most " + Count(TransportLimit("fileBytes")) +
+                  " are read; every level uses the plain fallback layout");
+        return table;
+    }
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        const auto* pe = dynamic_cast<const json::parse_error*>(&e);
+        fileError(pe ? "not valid JSON at " + LineAndColumn(text, pe->byte) + "; every level uses the plain fallback layout"
+                     : "not valid JSON; every level uses the plain fallback layout");
         return table;
     }
     const json* levels = Get(doc, "levels");
@@ -500,6 +548,11 @@ TransportTable ParseTransportLevels(std::string_view text, std::string_view file
         return table;
     }
 
+    if (static_cast<double>(levels->size()) > TransportLimit("levels")) {
+        fileError("levels: has " + std::to_string(levels->size()) + " entries; at most " + Count(TransportLimit("levels")) +
+                  " are allowed; every level uses the plain fallback layout");
+        return table;
+    }
     for (size_t pos = 0; pos < levels->size(); ++pos) {
         const json& j = (*levels)[pos];
         Ctx c{fileName, static_cast<int>(pos), &table.errors};

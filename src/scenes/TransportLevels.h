@@ -127,12 +127,45 @@ struct TransportLevel {
     bool fromTable = true;
 };
 
+/// The table's bounds: the largest size, radius and count of each kind and the longest list of
+/// each field, so that a typing slip (1e39, ten thousand crates) is an error and not a crash or
+/// gigabytes. Looked up by name with TransportLimit.
+struct LevelLimit {
+    std::string_view name;
+    double max;
+};
+inline constexpr LevelLimit kTransportLimits[] = {
+    {"fileBytes", 4 * 1024 * 1024},  // the whole table
+    {"levels", 64},                  // entries in the table
+    {"text", 400},                   // characters of a name, objective or message
+    {"boxSide", 1000},               // m, each side of a water, fail-zone, fall or drop box
+    {"hillRadius", 1000},            // m
+    {"roads", 64},
+    {"points", 512},                 // points of a road or a route
+    {"hills", 64},
+    {"water", 64},
+    {"failZones", 64},
+    {"props", 1000},
+    {"pickups", 500},
+    {"onFoot", 16},
+    {"enemies", 50},                 // per on-foot part, and in the whole level
+};
+/// The bound named `name` (0 for a name not in the table).
+constexpr double TransportLimit(std::string_view name) {
+    for (const LevelLimit& l : kTransportLimits)
+        if (l.name == name) return l.max;
+    return 0;
+}
+
 struct TransportTable {
     /// Always kTransportLevelCount levels, in index order; broken ones are fallbacks.
     std::vector<TransportLevel> levels;
     /// Every problem found, as logged.
     std::vector<std::string> errors;
 };
+
+/// "line L, column C" (from 1) of the byte at offset `byte` - 1, as a JSON parser reports it.
+std::string LineAndColumn(std::string_view text, std::size_t byte);
 
 /// Parses a level table. `fileName` names the file in the messages.
 TransportTable ParseTransportLevels(std::string_view text, std::string_view fileName);

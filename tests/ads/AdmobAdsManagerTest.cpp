@@ -175,6 +175,54 @@ TEST_F(AdManager, TwoOffersWithinSevenSecondsShowOnceForTheSecondCallback) {
     EXPECT_EQ(first + second, 1);
 }
 
+// A panel that stops the game (time scale 0) may come up while an offer waits: the loading panel
+// and the information panels still go on real time, so the screen is handed back.
+TEST_F(AdManager, PanelsWaitOnRealTimeWhileTheGameIsStopped) {
+    Open();
+    Ready();
+    Answer(ads::LoadAnswer::WithAd());
+    Offer();
+    h.engine().time().SetTimeScale(0.f);
+    h.Seconds(6.9);
+    EXPECT_TRUE(Shown(kLoading));
+    h.Seconds(0.2);
+    EXPECT_FALSE(Shown(kLoading)) << "the 7 s hand-over runs on real time";
+    ASSERT_TRUE(h.RunUntil([&] { return rewards > 0; }, 3.0)) << "the video played and paid while stopped";
+    EXPECT_TRUE(harness::Click(h, std::string(kReward) + "/Box/Close"));
+
+    M().EnableAdLoading();
+    M().ShowNoAdPanel();
+    adtest::SetInternet(false);
+    Offer();  // no internet: the no-internet panel
+    h.Seconds(1.6);
+    EXPECT_FALSE(Shown(kNoAd));
+    EXPECT_FALSE(Shown(kError));
+    EXPECT_TRUE(Shown(kLoading));
+    h.Seconds(5.5);
+    EXPECT_FALSE(Shown(kLoading));
+    EXPECT_EQ(h.engine().time().timeScale(), 0.f) << "the panels leave the game's time scale alone";
+}
+
+// A screen that shows the loading panel itself (the paint colour video) and is left before its own
+// timer hides it must not leave the panel over the next screen.
+TEST_F(AdManager, ALoadingPanelWhoseScreenIsGoneIsTakenDown) {
+    Open();
+    M().Adbreakloading.Get()->SetActive(true);
+    h.Seconds(10.3);
+    EXPECT_TRUE(Shown(kLoading)) << "the screen's own 10 s wait is left alone";
+    h.Seconds(0.4);
+    EXPECT_FALSE(Shown(kLoading));
+    // An offer of the manager's own keeps its panel up to the 7 s hand-over.
+    Ready();
+    Answer(ads::LoadAnswer::WithAd());
+    M().Adbreakloading.Get()->SetActive(true);
+    h.Seconds(9);
+    Offer();
+    h.Seconds(6.9);
+    EXPECT_TRUE(Shown(kLoading));
+    ASSERT_TRUE(h.RunUntil([&] { return rewards > 0; }, 3.0));
+}
+
 TEST_F(AdManager, NoInternetAtTheOfferShowsOnlyTheNoInternetPanel) {
     Open();
     Ready();

@@ -65,7 +65,7 @@ TEST(DeviceProfile, StartUpSettingsByDevice) {
             EXPECT_EQ(engine::Device::GetQualityLevel(), 3);
             EXPECT_EQ(device->qualityChanges, qualityChanges);
         }
-        EXPECT_EQ(engine::Device::VSyncCount(), 0);
+        EXPECT_EQ(engine::Device::VSyncCount(), 1) << "v-sync on; the frame rate is a cap";
         EXPECT_EQ(engine::Device::TargetFrameRate(), 600);
         EXPECT_FLOAT_EQ(h.engine().time().fixedDeltaTime(), 0.0334f);
         EXPECT_EQ(analytics::Client::Current().collectionEnabled(), c.analytics);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/engine/ui/SoftLockWatchdog.h"
 #include "state/InitialContents.h"
 
 namespace harness {
@@ -27,6 +28,8 @@ void Harness::Start() {
     cfg.captureConsole = true;
     if (options_.seedGame) cfg.seedFreshStore = [](engine::PrefStore& s) { velmorin::SeedFreshInstall(s); };
     engine_ = std::make_unique<engine::Engine>(cfg);
+    // Every test run watches for a stopped game with nothing to press.
+    engine_->GetSystem<engine::ui::SoftLockWatchdog>();
 }
 
 void Harness::Restart() {

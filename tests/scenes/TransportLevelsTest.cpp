@@ -63,6 +63,12 @@ std::string AllBut(int broken, const std::string& brokenEntry) {
     return Table(out);
 }
 
+std::string Repeat(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+}
+
 TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
     struct Case {
         int level;
@@ -90,8 +96,18 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
         {13, Level(13, R"(, "opening": "fireworks")"),
          "t.json: level 13: opening: \"fireworks\" is not one of intro, anim, cutscene, broken_truck"},
         {14, Level(14, R"(, "water": [{"pos": [0, 0], "size": [10, -1, 10]}])"),
-         "t.json: level 14: water[0].size: must be [width, height, length], each above 0"},
+         "t.json: level 14: water[0].size: must be [width, height, length], each above 0 and at most 1000 m"},
         {15, Level(15, R"(, "route": [[0, 0]])"), "t.json: level 15: route: needs at least 2 points"},
+        // Bounds: sizes, radii, list lengths and texts that would overflow or eat the memory.
+        {14, Level(14, R"(, "failZones": [{"pos": [0, 0], "size": [10, 1e39, 10]}])"),
+         "t.json: level 14: failZones[0].size: must be [width, height, length], each above 0 and at most 1000 m"},
+        {15, Level(15, R"(, "hills": [[40, 40, 1e39, 5]])"),
+         "t.json: level 15: hills[0]: must be [x, z, radius, height] inside the world, with radius above 0 and at most "
+         "1000 m and height 0 to 120"},
+        {16, Level(16, ", \"props\": [" + Repeat(R"({"type": "crate", "pos": [5, 5]})", 10000) + "]"),
+         "t.json: level 16: props: has 10000 entries; at most 1000 are allowed"},
+        {17, Level(17, ", \"name\": \"" + std::string(5000, 'n') + "\""),
+         "t.json: level 17: name: is 5000 characters long; at most 400 are allowed"},
         {16, R"("level sixteen")", "t.json: level 16: entry: must be an object"},
         {17, Level(17, R"(, "start": {"pos": [0, 0, 9999]})"),
          "t.json: level 17: start.pos: lies outside the world (more than 5000 m out or 500 m up)"},
@@ -153,7 +169,11 @@ TEST(TransportLevels, BrokenFilesAndMissingOrRepeatedLevelsFallBackWithAMessage)
         outOfRange += (i ? "," : "") + Level(i == 0 ? 99 : i);
     }
     const Case cases[] = {
-        {"{\"levels\": [", {"t.json: not valid JSON; every level uses the plain fallback layout"}},
+        {"{\"levels\": [", {"t.json: not valid JSON at line 1, column 13; every level uses the plain fallback layout"}},
+        {"{\n  \"levels\": [\n    {\"index\": 0,,}\n  ]\n}",
+         {"t.json: not valid JSON at line 3, column 17; every level uses the plain fallback layout"}},
+        {"{\"levels\": [" + Repeat("{}", 100) + "]}",
+         {"t.json: levels: has 100 entries; at most 64 are allowed; every level uses the plain fallback layout"}},
         {"{\"level\": []}", {"t.json: levels: missing; every level uses the plain fallback layout"}},
         {Table(missing2), {"t.json: level 2: index: no entry in the table; the plain fallback layout is used"}},
         {Table(repeated3), {"t.json: level 3: index: appears twice (entry 4 repeats it); the first one is kept"}},

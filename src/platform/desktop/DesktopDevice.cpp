@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,14 +27,6 @@ DesktopDevice::DesktopDevice(bool offline) : offline_(offline) {
                           : HasDefaultRoute() ? engine::NetworkReachability::ViaLocalArea
                                               : engine::NetworkReachability::NotReachable;
     reachabilityCheckedMs_ = SDL_GetTicks64();
-    opener = [](const std::string& address) {
-        // SDL starts xdg-open with the address as its one argument (fork and exec, no shell).
-        if (SDL_OpenURL(address.c_str()) != 0) {
-            engine::LogWarning(std::string("could not open the address: ") + SDL_GetError());
-            return false;
-        }
-        return true;
-    };
 }
 
 bool DesktopDevice::HasDefaultRoute() {
@@ -93,7 +89,42 @@ void DesktopDevice::OpenAddress(const std::string& address) {
         return;
     }
     opened_.push_back(address);
-    if (opener) opener(address);
+    if (opener) {
+        if (!opener(address)) ReportOpenFailure(address, "the opener refused it");
+        return;
+    }
+    // Started and watched, not waited for: the opener may take a while to hand over to a browser.
+    // Whether it could be started, and how it ended, is what tells the game that nothing opened.
+    std::string program = openerProgram;
+    std::string arg = address;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        ReportOpenFailure(address, rc == ENOENT ? "no system opener (" + program + ") is installed"
+                                                : "the system opener " + program + " could not be started: " +
+                                                      std::strerror(rc));
+        return;
+    }
+    openers_.push_back({pid, address});
+}
+
+void DesktopDevice::PollOpenedAddresses() {
+    for (size_t i = 0; i < openers_.size();) {
+        int status = 0;
+        const pid_t done = waitpid(openers_[i].pid, &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        if (done == openers_[i].pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            ReportOpenFailure(openers_[i].address, "the system opener " + openerProgram + " failed (exit status " +
+                                                       std::to_string(WEXITSTATUS(status)) + ")");
+        else if (done == openers_[i].pid && WIFSIGNALED(status))
+            ReportOpenFailure(openers_[i].address, "the system opener " + openerProgram + " was stopped by signal " +
+                                                       std::to_string(WTERMSIG(status)));
+        openers_.erase(openers_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void DesktopDevice::ApplyFramePacing(int targetFrameRate, int vSyncCount) {

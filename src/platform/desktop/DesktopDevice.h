@@ -32,8 +32,11 @@ public:
     std::function<bool(float strength, int milliseconds)> rumble;
     /// Called when the game asks for another v-sync setting (0 off, else on).
     std::function<void(int vSyncCount)> onVSync;
-    /// Opens an address; by default the system opener (SDL_OpenURL: xdg-open, no shell). Tests swap it.
+    /// Opens an address instead of the system opener; false when it could not. Tests set it.
     std::function<bool(const std::string& address)> opener;
+    /// The system opener, started with the address as its one argument (no shell), found on PATH.
+    std::string openerProgram = "xdg-open";
+    void PollOpenedAddresses() override;
 
     int targetFrameRate() const { return targetFrameRate_; }
     int vSyncCount() const { return vSyncCount_; }
@@ -54,6 +57,11 @@ private:
     bool quitRequested_ = false;
     bool vibrateWarned_ = false;
     std::vector<std::string> opened_;
+    struct Running {
+        int pid;
+        std::string address;
+    };
+    std::vector<Running> openers_;  // started and not yet finished
 };
 
 }  // namespace desktop

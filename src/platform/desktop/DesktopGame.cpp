@@ -7,6 +7,7 @@
 
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/ProceduralTextures.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/SceneView.h"
 #include "platform/desktop/Screenshot.h"
@@ -29,6 +30,8 @@ namespace desktop {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kPauseOperation = "OnApplicationPause";
+// About when the process started (static initialisation, after the libraries are loaded).
+const Clock::time_point kProcessStart = Clock::now();
 }  // namespace
 
 DesktopGame::DesktopGame(engine::Engine& engine) : engine_(engine) {}
@@ -42,6 +45,8 @@ DesktopGame::~DesktopGame() {
     if (device_) engine::Device::SetBackend(std::make_unique<engine::HeadlessDeviceBackend>());
     view_ = nullptr;
     audio_ = nullptr;
+    // A device still being opened is closed again before SDL goes.
+    if (audioOpening_.valid()) audioOpening_.get();
     device_ = nullptr;
 }
 
@@ -52,6 +57,10 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
     wc.height = config.height;
     wc.fullscreen = config.fullscreen;
     wc.vsync = config.vsync;
+    // The renderers' textures (at the sizes the 3D and interface renderers upload) are drawn while
+    // the window and context open; another size is simply drawn when it is asked for.
+    PrepareProceduralTextures(256);
+    PrepareProceduralTextures(128);
     window_ = Window::Create(wc, error);
     if (!window_) return false;
 
@@ -83,19 +92,12 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
     view_ = view.get();
     engine_.GetSystem<engine::RenderWorld>().SetBackend(std::move(view));
 
-    if (config.audio) {
-        std::string audioError;
-        if (auto mixer = MixerAudioBackend::Open(&audioError)) {
-            audio_ = mixer.get();
-            auto& audio = engine_.GetSystem<engine::Audio>();
-            audio.SetBackend(std::move(mixer));
-            audio_->SetListener(audio.listenerVolume(), audio.listenerPaused());
-        } else {
-            engine::LogWarning("sound: " + audioError + "; the game runs silent");
-        }
-    }
+    // The sound device (probing it can take a tenth of a second) opens after the first frame is on
+    // screen, on its own thread; until then the engine's silent backend keeps track of what plays,
+    // and running voices carry over when the device takes over.
+    wantAudio_ = config.audio;
     engine::Log("desktop: " + std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +
-                " pixels, " + window_->glRenderer() + (audio_ ? ", sound on" : ", no sound"));
+                " pixels, " + window_->glRenderer() + (config.audio ? ", sound after the first frame" : ", no sound"));
     last_ = nextFrame_ = Clock::now();
     return true;
 }
@@ -210,9 +212,25 @@ bool DesktopGame::Frame(double seconds) {
     if (capture_) lastFrame_ = ReadPixels(0, 0, window_->drawableWidth(), window_->drawableHeight());
     window_->Swap();
     const auto t3 = Clock::now();
+    if (wantAudio_) {
+        wantAudio_ = false;
+        audioOpening_ = std::async(std::launch::async, [this] {
+            auto mixer = MixerAudioBackend::Open(&audioError_);
+            SDL_TLSCleanup();  // SDL keeps per-thread state (its error text) for threads it did not start
+            return mixer;
+        });
+    } else if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        InstallAudio(audioOpening_.get());
+    }
     if (audio_) audio_->Update();
 
     ++stats_.frames;
+    if (stats_.frames <= 2) {
+        // Start-up time as the player sees it: the first frame, and the second, which shows the
+        // first scene (it is built at the end of the first).
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t3 - kProcessStart).count();
+        engine::Log("frame " + std::to_string(stats_.frames) + " on screen " + std::to_string(ms) + " ms after start");
+    }
     stats_.stepSeconds = std::chrono::duration<double>(t1 - t0).count();
     stats_.uiSeconds = std::chrono::duration<double>(t2 - t1).count();
     stats_.swapSeconds = std::chrono::duration<double>(t3 - t2).count();
@@ -225,6 +243,19 @@ bool DesktopGame::Frame(double seconds) {
     return !quitRequested();
 }
 
+void DesktopGame::InstallAudio(std::unique_ptr<MixerAudioBackend> mixer) {
+    if (!mixer) {
+        engine::LogWarning("sound: " + audioError_ + "; the game runs silent");
+        return;
+    }
+    audio_ = mixer.get();
+    auto& audio = engine_.GetSystem<engine::Audio>();
+    audio.SetBackend(std::move(mixer));
+    audio_->SetListener(audio.listenerVolume(), audio.listenerPaused());
+    if (backgroundPaused_) audio_->Suspend(true);
+    engine::Log("sound on");
+}
+
 bool DesktopGame::RunFrame(double seconds) { return Frame(seconds); }
 
 bool DesktopGame::RunFrame() {
@@ -232,10 +263,14 @@ bool DesktopGame::RunFrame() {
     const double dt = std::chrono::duration<double>(start - last_).count();
     last_ = start;
     const bool goOn = Frame(dt);
-    // Pace to the game's target frame rate, else to the display's rate (v-sync may already have
-    // waited; sleeping to the same mark then costs nothing). In the background, a slow idle pace.
+    // The game's target frame rate is a cap. With v-sync on, the display's rate caps it too: the
+    // swap has usually waited already (sleeping to the same mark then costs nothing), and where the
+    // driver ignores the swap interval (a virtual display) the clock still keeps the loop from
+    // drawing frames nobody sees. In the background, a slow idle pace.
+    const int display = window_->displayRefreshRate();
     int fps = device_ ? device_->targetFrameRate() : -1;
-    if (fps <= 0) fps = window_->displayRefreshRate();
+    const bool vsync = engine::Device::VSyncCount() > 0;  // asked for, even where the driver cannot
+    if (fps <= 0 || (vsync && display < fps)) fps = display;
     if (backgroundPaused_ && minimized_) fps = 10;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     nextFrame_ += period;

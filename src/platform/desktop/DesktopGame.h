@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -60,8 +61,9 @@ public:
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    /// Opens the window and sound and installs the backends. False, with `error` set, when there is
-    /// no display or no usable OpenGL; a missing sound device is only logged.
+    /// Opens the window and installs the backends; the sound device follows after the first frame.
+    /// False, with `error` set, when there is no display or no usable OpenGL; a missing sound device
+    /// is only logged.
     bool Start(const DesktopConfig& config, std::string* error);
 
     /// One frame at the real time since the last one (capped by the engine), paced to the target
@@ -97,6 +99,7 @@ private:
     bool Frame(double seconds);
     void ScreenChanged();
     void SetBackground(bool background);
+    void InstallAudio(std::unique_ptr<MixerAudioBackend> mixer);
 
     engine::Engine& engine_;
     std::unique_ptr<Window> window_;
@@ -116,6 +119,9 @@ private:
     float savedTimeScale_ = 1;
     int pauseHandlers_ = 0;
     bool started_ = false;
+    bool wantAudio_ = false;  // open the sound device after the first frame
+    std::future<std::unique_ptr<MixerAudioBackend>> audioOpening_;
+    std::string audioError_;
 };
 
 }  // namespace desktop

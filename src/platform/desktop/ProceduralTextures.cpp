@@ -1,7 +1,12 @@
 #include "platform/desktop/ProceduralTextures.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/engine/render/Shader.h"
@@ -201,6 +206,73 @@ std::vector<std::vector<uint8_t>> MakeAllProceduralTextures(int size) {
         workers.emplace_back([&out, &names, i, size] { out[i] = MakeProceduralTexture(names[i], size); });
     for (auto& w : workers) w.join();
     return out;
+}
+
+MipChain MakeMipChain(std::vector<uint8_t> full, int size) {
+    MipChain levels;
+    levels.push_back(std::move(full));
+    for (int s = size; s > 1;) {
+        const int n = std::max(1, s / 2);
+        const std::vector<uint8_t>& src = levels.back();
+        std::vector<uint8_t> dst(static_cast<size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    // The 2x2 block above this texel (clamped for odd sizes), rounded to nearest.
+                    const int x0 = std::min(2 * x, s - 1), x1 = std::min(2 * x + 1, s - 1);
+                    const int y0 = std::min(2 * y, s - 1), y1 = std::min(2 * y + 1, s - 1);
+                    auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * s + px) * 4 + c]; };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    dst[(static_cast<size_t>(y) * n + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        levels.push_back(std::move(dst));
+        s = n;
+    }
+    return levels;
+}
+
+namespace {
+
+std::vector<MipChain> MakeAllMipChains(int size) {
+    const auto& names = engine::ProceduralTextureNames();
+    std::vector<MipChain> out(names.size());
+    std::vector<std::thread> workers;
+    workers.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        workers.emplace_back([&out, &names, i, size] { out[i] = MakeMipChain(MakeProceduralTexture(names[i], size), size); });
+    for (auto& w : workers) w.join();
+    return out;
+}
+
+std::mutex preparedMutex;
+std::map<int, std::shared_future<std::vector<MipChain>>> prepared;
+
+std::shared_future<std::vector<MipChain>> Prepared(int size) {
+    std::lock_guard lock(preparedMutex);
+    auto it = prepared.find(size);
+    if (it == prepared.end())
+        it = prepared.emplace(size, std::async(std::launch::async, [size] { return MakeAllMipChains(size); }).share()).first;
+    return it->second;
+}
+
+}  // namespace
+
+void PrepareProceduralTextures(int size) { Prepared(std::clamp(size, 1, 2048)); }
+
+void UploadProceduralTextureArray(int size) {
+    size = std::clamp(size, 1, 2048);
+    const std::vector<MipChain>& chains = Prepared(size).get();
+    const auto layers = static_cast<GLsizei>(chains.size());
+    std::vector<uint8_t> level;
+    int s = size;
+    for (size_t l = 0; !chains.empty() && l < chains.front().size(); ++l, s = std::max(1, s / 2)) {
+        // One level of every layer in one call: the layers one after another.
+        const size_t bytes = static_cast<size_t>(s) * s * 4;
+        level.resize(bytes * chains.size());
+        for (size_t i = 0; i < chains.size(); ++i) std::copy(chains[i][l].begin(), chains[i][l].end(), level.begin() + static_cast<long>(bytes * i));
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), GL_RGBA8, s, s, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
 }
 
 int ProceduralTextureLayer(std::string_view name) {

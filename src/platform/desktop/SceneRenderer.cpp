@@ -563,17 +563,10 @@ bool SceneRenderer::Init(std::string* error, int textureSize) {
     r.maxSamples = std::max(0, std::min(r.maxSamples, 8));
 
     // Every procedural texture is one layer of a single array, so texture changes never split a batch.
-    const auto& names = engine::ProceduralTextureNames();
     textureSize = std::clamp(textureSize, 16, 1024);
     glGenTextures(1, &r.textures);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, textureSize, textureSize, static_cast<GLsizei>(names.size()), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    const auto pictures = MakeAllProceduralTextures(textureSize);
-    for (size_t i = 0; i < names.size(); ++i)
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), textureSize, textureSize, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, pictures[i].data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    UploadProceduralTextureArray(textureSize);  // with its mip levels, built on the texture workers
     // Nearest mip level: trilinear filtering costs a software rasterizer twice the texture reads.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -221,8 +221,14 @@ void SceneView::GatherParticles() {
     particleCount_ = 0;
     const auto* anim = engine_.FindSystem<engine::AnimationSystem>();
     if (!anim || anim->liveParticleSystemCount() == 0) return;  // idle scenes pay nothing
-    for (const engine::ParticleSystem* ps : engine_.FindObjectsOfType<engine::ParticleSystem>()) {
-        if (ps->particleCount() == 0) continue;
+    // The live systems only (not a search of the scene), in creation order as they were drawn.
+    liveSystems_.clear();
+    anim->ForEachLiveParticleSystem([this](const engine::ParticleSystem& ps) { liveSystems_.push_back(&ps); });
+    std::stable_sort(liveSystems_.begin(), liveSystems_.end(), [](const auto* a, const auto* b) {
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+    });
+    for (const engine::ParticleSystem* ps : liveSystems_) {
+        if (ps->particleCount() == 0 || !ps->gameObject().activeInHierarchy()) continue;
         const Mat4 toWorld = ps->SimulationToWorld();
         const size_t first = allParticles_.size();
         for (const engine::Particle& p : ps->particles()) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class ParticleSystem;
 }
 
 namespace desktop {
@@ -73,6 +74,7 @@ private:
         size_t first, count;
     };
     std::vector<Billboard> allParticles_;
+    std::vector<const engine::ParticleSystem*> liveSystems_;
     std::vector<ParticleBatch> particleBatches_;
     std::vector<Billboard> passParticles_;
 };

@@ -300,17 +300,10 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     glBindVertexArray(0);
 
     // Interface images can show the procedural textures too (at a modest size: they are small).
-    const auto& names = engine::ProceduralTextureNames();
     const int size = 128;
     glGenTextures(1, &r.textures);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, static_cast<GLsizei>(names.size()), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    const auto pictures = MakeAllProceduralTextures(size);
-    for (size_t i = 0; i < names.size(); ++i)
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pictures[i].data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    UploadProceduralTextureArray(size);  // with its mip levels, built on the texture workers
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const std::string glError = gl::TakeError();

@@ -11,6 +11,8 @@ namespace engine {
 template <class T>
 class ActiveList {
 public:
+    // Room for the usual number of busy items up front: a first effect mid-game allocates nothing.
+    ActiveList() { items_.reserve(64); }
     /// `slot` lives in the item and holds its place here (-1 when not listed).
     void Add(T* item, int& slot) {
         if (slot >= 0) return;
@@ -33,6 +35,12 @@ public:
         for (size_t i = 0; i < n; ++i)
             if (T* item = items_[i].item) step(*item);
         Compact();
+    }
+    /// Every listed item, without stepping or compacting (readers such as a renderer).
+    template <class F>
+    void ForEachListed(F&& visit) const {
+        for (const Entry& e : items_)
+            if (e.item) visit(*e.item);
     }
     size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }

@@ -39,7 +39,9 @@ struct OpKey {
 
 using RoutineId = uint64_t;
 
-class Component : public Entity {
+// Aligned so the flags the frame loops test share a cache line with the object's vtable pointer:
+// a per-frame callback then costs the engine no more memory traffic than a plain virtual call.
+class alignas(32) Component : public Entity {
 public:
     Component() = default;
     ~Component() override = default;
@@ -117,16 +119,17 @@ private:
     void CancelTimers(const OpKey* key);
     bool HasTimers(const OpKey* key) const;
 
-    GameObject* owner_ = nullptr;
-    uint64_t order_ = 0;  // creation order across the run, for callback order
+    // The flags first: they sit right behind the vtable pointer (see the alignment above).
+    bool ticking_ = false;    // live and started: receives per-frame callbacks
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool live_ = false;       // enabled, active in hierarchy and awake
-    bool ticking_ = false;    // live and started: receives per-frame callbacks
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    GameObject* owner_ = nullptr;
+    uint64_t order_ = 0;  // creation order across the run, for callback order
     int timerCount_ = 0;
     int routineCount_ = 0;
 };

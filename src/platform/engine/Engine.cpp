@@ -34,6 +34,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(*this)
     previous_ = currentEngine;
     currentEngine = this;
     Console::SetCurrent(&console_);
+    activeScratchComponents_.reserve(64);
+    activeScratchObjects_.reserve(64);
     console_.SetEcho(config_.echoConsole);
     console_.SetCapture(config_.captureConsole);
     RunStatics::ResetAll();
@@ -41,7 +43,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(*this)
     if (!config_.userDataDir.empty() && EnsureDir(config_.userDataDir)) {
         if (!console_.OpenLogFile(config_.userDataDir / config_.logFileName))
             LogWarning("cannot write the log file in " + config_.userDataDir.string());
-        store_ = PrefStore::Open(config_.userDataDir / config_.storeFileName, config_.seedFreshStore);
+        store_ = PrefStore::Open(config_.userDataDir / config_.storeFileName,
+                                 PrefStoreOptions{config_.seedFreshStore, config_.isGameKey, {}});
     }
     if (!store_) {
         if (!config_.userDataDir.empty())
@@ -114,15 +117,26 @@ void Engine::Step(double realSeconds) {
 void Engine::RunList(std::vector<Component*>& list, void (Component::*cb)()) {
     // Components added during the pass go to the end; they are not started, so they are skipped.
     const size_t n = list.size();
+    // Components are scattered in memory: fetch a few ahead while this one runs.
+    constexpr size_t kAhead = 8;
+    auto fetch = [&list, n](size_t i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+    };
     if (cb == &Component::Update) {
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            fetch(i);
             if (Component* c = list[i]; c->ticking_) c->Update();
+        }
     } else if (cb == &Component::FixedUpdate) {
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            fetch(i);
             if (Component* c = list[i]; c->ticking_) c->FixedUpdate();
+        }
     } else {
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            fetch(i);
             if (Component* c = list[i]; c->ticking_) c->LateUpdate();
+        }
     }
 }
 

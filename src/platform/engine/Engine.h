@@ -32,6 +32,8 @@ struct EngineConfig {
     bool captureConsole = false;
     /// Writes the initial contents into a store that has just been created.
     std::function<void(PrefStore&)> seedFreshStore;
+    /// The game's keys: what a damaged store may carry into its fresh replacement (empty: all).
+    std::function<bool(std::string_view)> isGameKey;
 };
 
 class Engine {
@@ -174,6 +176,9 @@ private:
     uint64_t nextOrder_ = 1;
     int buildDepth_ = 0;
     std::vector<Component*> awakeQueue_;
+    // Scratch stacks of GameObject::PropagateActive (reused, so activation allocates nothing).
+    std::vector<Ref<Component>> activeScratchComponents_;
+    std::vector<Ref<GameObject>> activeScratchObjects_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     bool listsDirty_ = false;

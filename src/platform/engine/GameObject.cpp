@@ -189,15 +189,31 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t callbacks
     }
 }
 
+namespace {
+// Truncates a shared scratch stack back to where a call started, on every way out of the call.
+template <class V>
+struct ScratchMark {
+    V& v;
+    size_t mark;
+    explicit ScratchMark(V& vec) : v(vec), mark(vec.size()) {}
+    ~ScratchMark() { v.resize(mark); }
+};
+}  // namespace
+
 void GameObject::PropagateActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Ref<GameObject> self(this);
-    std::vector<Ref<Component>> comps;
-    comps.reserve(components_.size());
+    // Callbacks may change the hierarchy, so components and children are held by Ref on the
+    // engine's scratch stacks (nested calls push above this call's entries and pop them again);
+    // switching objects on and off allocates nothing once the stacks have grown.
+    auto& comps = engine_->activeScratchComponents_;
+    const ScratchMark compMark(comps);
     for (auto& c : components_) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
+    const size_t compEnd = comps.size();
+    for (size_t i = compMark.mark; i < compEnd; ++i) {
+        const Ref<Component> ref = comps[i];
         Component* c = ref.Get();
         if (!c) continue;
         if (activeInHierarchy_ != now) break;  // a callback changed it again; that call did the rest
@@ -216,10 +232,13 @@ void GameObject::PropagateActive(bool parentActive) {
         }
         if (!self) return;
     }
-    std::vector<Ref<GameObject>> kids(transform_.children_.begin(), transform_.children_.end());
-    for (auto& k : kids) {
+    auto& kids = engine_->activeScratchObjects_;
+    const ScratchMark kidMark(kids);
+    for (GameObject* k : transform_.children_) kids.emplace_back(k);
+    const size_t kidEnd = kids.size();
+    for (size_t i = kidMark.mark; i < kidEnd; ++i) {
         if (!self) return;
-        if (GameObject* child = k.Get()) child->PropagateActive(activeInHierarchy_);
+        if (GameObject* child = kids[i].Get()) child->PropagateActive(activeInHierarchy_);
     }
 }
 

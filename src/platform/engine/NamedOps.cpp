@@ -1,6 +1,7 @@
 #include "platform/engine/NamedOps.h"
 
 #include "platform/engine/Console.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -20,6 +21,15 @@ int SendByName(GameObject& object, std::string_view name, float arg) {
         LogWarning("no component of '" + (self ? object.name : std::string("(destroyed)")) +
                    "' has an operation named \"" + std::string(name) + "\"");
     return ran;
+}
+
+int SendByTag(std::string_view tag, std::string_view name, float arg) {
+    GameObject* target = Engine::Current().FindWithTag(tag);
+    if (!target) {
+        LogWarning("no active object is tagged \"" + std::string(tag) + "\" to receive \"" + std::string(name) + "\"");
+        return 0;
+    }
+    return SendByName(*target, name, arg);
 }
 
 }  // namespace engine

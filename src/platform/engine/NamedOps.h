@@ -75,4 +75,8 @@ private:
 /// Returns how many components ran it; logs a warning when none did.
 int SendByName(GameObject& object, std::string_view name, float arg = 0);
 
+/// Calls `name` on the first active object tagged `tag` (see SendByName). Logs one warning, naming
+/// the tag and the operation, when no active object carries the tag; returns how many components ran.
+int SendByTag(std::string_view tag, std::string_view name, float arg = 0);
+
 }  // namespace engine

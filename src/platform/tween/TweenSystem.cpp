@@ -85,6 +85,8 @@ uint32_t TweenSystem::Allocate(engine::Entity* target) {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         extras_.emplace_back();
+        // Every record can end up free at once: room for that now, so finishing allocates nothing.
+        free_.reserve(records_.capacity());
     }
     Record& r = records_[index];
     const uint32_t generation = r.generation;
@@ -341,11 +343,31 @@ void TweenSystem::OnAnimate(float dt, float unscaledDt) {
     inPass_ = true;
     // Tweens started during the pass (by a completion callback) first move next frame.
     const size_t n = active_.size();
+    const bool plainDt = dt > 0.f && std::isfinite(dt) && unscaledDt > 0.f && std::isfinite(unscaledDt);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t index = active_[i];
-        const Record& r = records_[index];
+        Record& r = records_[index];
         if (r.state != State::Running) continue;
-        Step(index, r.unscaled ? unscaledDt : dt);
+        const float step = r.unscaled ? unscaledDt : dt;
+        // The common case inline: a started tween on a live target, in the middle of a pass.
+        // Everything else (first step, pass ends, loops, completion) goes through Step.
+        if (!plainDt || !r.started || !r.hasTarget || r.elapsed + step + kTimeEpsilon >= r.duration) {
+            Step(index, step);
+            continue;
+        }
+        engine::Entity* target = engine::HandleTable::Resolve(r.target);
+        if (!target) {
+            Retire(index);
+            continue;
+        }
+        r.elapsed += step;
+        const float t = static_cast<float>(r.elapsed * r.invDuration);
+        const bool backwards = r.loopMode == LoopMode::PingPong && (r.pass & 1);
+        const float p = Evaluate(r.ease, backwards ? 1.f - t : t);
+        if (r.prop == Prop::LocalPosition)
+            ObjectOf(*target).transform().localPosition = Mix3(r.from, r.to, p);
+        else
+            Apply(index, target, p);
     }
     inPass_ = false;
     if (dirty_) Compact();

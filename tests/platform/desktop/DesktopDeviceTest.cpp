@@ -2,6 +2,12 @@
 // (and only those), and requests that reach the main loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
 #include <SDL.h>
 
 #include "harness/Harness.h"
@@ -61,6 +67,49 @@ TEST(DesktopDevice, OnlyWebAndStoreAddressesReachTheOpener) {
     d.OpenAddress("file:///etc/shadow");
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_EQ(d.openedAddresses().size(), 4u);
+}
+
+// The system opener's own result decides: one that is missing or fails is a failure the game hears
+// of (and shows the address), one that succeeds is not.
+TEST(DesktopDevice, AnOpenerThatIsMissingOrFailsIsReported) {
+    harness::Harness h;
+    const auto dir = h.dataDir();
+    auto script = [&](const char* name, const char* body) {
+        const auto p = dir / name;
+        std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+        return p.string();
+    };
+    struct Case {
+        std::string program;
+        const char* reason;  // empty: opens
+    };
+    const Case cases[] = {{(dir / "no-such-opener").string(), "is installed"},
+                          {script("failing-opener", "exit 3"), "failed (exit status 3)"},
+                          {script("killed-opener", "kill -9 $$"), "stopped by signal 9"},
+                          {script("good-opener", "exit 0"), ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        auto dev = std::make_unique<desktop::DesktopDevice>(false);
+        dev->openerProgram = c.program;
+        engine::Device::SetBackend(std::move(dev));
+        ASSERT_TRUE(engine::Device::OpenURL("https://example.com/privacy"));
+        std::optional<engine::Device::OpenFailure> failure;
+        // A failing opener is waited for (up to 10 s on a busy machine); a good one gets 1 s to fail.
+        const int polls = *c.reason ? 1000 : 100;
+        for (int i = 0; i < polls && !failure; ++i) {
+            failure = engine::Device::TakeOpenFailure();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (*c.reason) {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->address, "https://example.com/privacy");
+            EXPECT_NE(failure->reason.find(c.reason), std::string::npos) << failure->reason;
+        } else {
+            EXPECT_FALSE(failure.has_value()) << failure->reason;
+        }
+    }
+    EXPECT_EQ(h.Errors("could not open the address"), 3);
 }
 
 TEST(DesktopDevice, RequestsReachTheMainLoop) {

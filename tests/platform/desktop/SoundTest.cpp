@@ -10,7 +10,9 @@
 #include <set>
 #include <string>
 
+#include "XDisplay.h"
 #include "harness/Harness.h"
+#include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/engine/audio/SoundSynth.h"
 #include "platform/engine/audio/Audio.h"
@@ -157,3 +159,39 @@ TEST_F(MixerFixture, PlaysPausesAndStopsVoices) {
 }
 
 }  // namespace
+
+// The window opens without waiting for the sound device: it is opened after the first frame is on
+// screen, and a loop started before then carries over to it.
+TEST(DesktopSound, TheDeviceOpensAfterTheFirstFrameAndTakesOverWhatPlays) {
+    REQUIRE_X_DISPLAY();
+    harness::Harness h;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto& audio = h.engine().GetSystem<engine::Audio>();
+    engine::RegisterGeneratedClips(audio);
+    auto& src = h.engine().CreateObject("Speaker").AddComponent<engine::AudioSource>();
+    src.playOnAwake = false;
+    src.SetClip(audio.FindClip("engine_loop"));
+    src.SetLoop(true);
+    src.Play();
+    {
+        desktop::DesktopGame game(h.engine());
+        desktop::DesktopConfig cfg;
+        cfg.vsync = false;
+        std::string error;
+        ASSERT_TRUE(game.Start(cfg, &error)) << error;
+        EXPECT_FALSE(game.hasAudioDevice()) << "nothing waits for the device before the first frame";
+        for (int i = 0; i < 300 && !game.hasAudioDevice(); ++i) {
+            game.RunFrame(1.0 / 60.0);
+            SDL_Delay(5);
+        }
+        if (!game.hasAudioDevice()) {
+            unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        }
+        EXPECT_TRUE(h.Logged("sound on"));
+        EXPECT_EQ(game.audio()->activeVoices(), 1) << "the loop started before the device plays on it";
+        game.RunFrame(1.0 / 60.0);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(h.Errors(), 0);
+}

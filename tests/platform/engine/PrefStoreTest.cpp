@@ -235,12 +235,20 @@ TEST(PrefStoreBadFile, IsKeptAsideWithItsCompanionsAndAFreshStoreIsSeeded) {
              WriteBytes(f, bytes);
          }},
         {"another program's database in WAL mode", MakeForeignWalDatabase},
+        // SQLite reports this one with its plain error code, as if it were a passing problem.
+        {"a header of a file format SQLite does not know",
+         [](const auto& f) {
+             MakeBigStore(f);
+             std::string bytes = ReadBytes(f);
+             bytes[18] = bytes[19] = '\x07';
+             WriteBytes(f, bytes);
+         }},
         {"our table name with other columns",
          [](const auto& f) { RawDb(f).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }},
-        {"our table beside another one",
+        {"a table of ours beside another one in a file not marked as ours",
          [](const auto& f) {
-             PrefStore::Open(f)->SetInt("Cash", 10);
-             RawDb(f).Exec("CREATE TABLE extra(x)");
+             RawDb(f).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+                           "CREATE TABLE extra(x)");
          }},
         {"empty file beside a WAL with data",
          [](const auto& f) {
@@ -343,8 +351,9 @@ TEST_F(PrefStoreTest, PathThatIsAFolderKeepsTheRunInMemory) {
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_EQ(seeds, 1);
     EXPECT_EQ(store->GetInt("modeunlock"), 2);
-    EXPECT_TRUE(store->SetInt("Cash", 3));
+    EXPECT_FALSE(store->SetInt("Cash", 3)) << "kept for the run, not saved";
     EXPECT_EQ(store->GetInt("Cash"), 3);
+    EXPECT_FALSE(store->SaveProblem().empty());
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(log.Errors(file.string()), 1) << log.All();
 }

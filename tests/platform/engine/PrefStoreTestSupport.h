@@ -142,4 +142,26 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+/// An SQLite file layer that opens every file read-only, as on a read-only folder or disk (the
+/// tests run as any user, so file modes cannot be relied on). Name: "readonly-fs".
+inline const char* ReadOnlyVfs() {
+    static sqlite3_vfs vfs = [] {
+        static sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs v = *real;
+        v.zName = "readonly-fs";
+        v.pNext = nullptr;
+        v.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+            if (flags & SQLITE_OPEN_READWRITE) {
+                flags &= ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                flags |= SQLITE_OPEN_READONLY;
+            }
+            return real->xOpen(real, name, file, flags, outFlags);
+        };
+        v.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
+        sqlite3_vfs_register(&v, 0);
+        return v;
+    }();
+    return vfs.zName;
+}
+
 }  // namespace storetest

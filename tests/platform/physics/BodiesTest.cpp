@@ -358,3 +358,44 @@ TEST(Bodies, TriangleMeshScenery) {
     ASSERT_TRUE(w.physics.Raycast({0, 10, 5}, {0, -1, 0}, hit, 20.f));
     EXPECT_NEAR(hit.point.y, 2.f, 1e-3f);
 }
+
+// Rays onto boxes of any turn and size give the exact face: the distance, the face's normal and
+// the part hit; a ray that starts inside a box still finds what lies beyond it.
+TEST(Bodies, RaysOntoTurnedBoxesFindTheExactFace) {
+    World w;
+    engine::GameObject& slab = w.Box("Slab", {0, 0, 0}, {4, 1, 4});
+    slab.transform().SetEulerAngles({0, 0, 30});  // tilted about z: its top faces up and to -x
+    engine::GameObject& body = w.e.CreateObject("Deck");
+    body.transform().localPosition = {20, 0, 0};
+    body.AddComponent<engine::Rigidbody>(1.f).SetKinematic(true);
+    w.Box("Low", {0, 0, 0}, {2, 2, 2}, 0, false, &body);
+    engine::GameObject& high = w.Box("High", {0, 3, 0}, {1, 1, 1}, 0, false, &body);
+    w.Steps(1);
+    const Vec3 up = slab.transform().up();
+    engine::RaycastHit hit;
+    for (int i = 0; i < 50; ++i) {
+        // Down onto the tilted top face from points across it: distance is the height over the
+        // plane divided by the cosine of the tilt.
+        const Vec3 at(-1.f + 0.04f * float(i), 3.f, -1.f + 0.03f * float(i));
+        const float height = glm::dot(at - 0.5f * up, up);
+        ASSERT_TRUE(w.physics.Raycast(at, {0, -1, 0}, hit, 10.f)) << i;
+        EXPECT_NEAR(hit.distance, height / up.y, 1e-5f) << i;
+        EXPECT_NEAR(glm::dot(hit.normal, up), 1.f, 1e-5f) << i;
+        EXPECT_EQ(hit.gameObject(), &slab);
+    }
+    ASSERT_TRUE(w.physics.Raycast({20, 10, 0}, {0, -1, 0}, hit, 20.f));
+    EXPECT_EQ(hit.collider, high.GetComponent<engine::Collider>()) << "the nearer part of the deck";
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
+    ASSERT_TRUE(w.physics.Raycast({20.f, 10.f, 0.9f}, {0, -1, 0}, hit, 20.f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Low");
+    EXPECT_NEAR(hit.distance, 9.f, 1e-5f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-5f);
+    std::vector<engine::RaycastHit> all;
+    ASSERT_EQ(w.physics.RaycastAll({20, 10, 0}, {0, -1, 0}, all, 20.f), 2) << "each part of the deck once";
+    EXPECT_EQ(all[0].collider, high.GetComponent<engine::Collider>());
+    EXPECT_NEAR(all[1].distance, 9.f, 1e-5f);
+    // From inside the slab: the box the ray starts in does not stop it.
+    ASSERT_TRUE(w.physics.Raycast({0, 0, 0}, {1, 0, 0}, hit, 30.f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Low");
+    EXPECT_NEAR(hit.distance, 19.f, 1e-4f);
+}

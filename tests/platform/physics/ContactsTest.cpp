@@ -257,3 +257,41 @@ TEST(Contacts, ATriggerRidingOnABodyMeetsOtherTriggers) {
     EXPECT_EQ(carLog.Count("TriggerEnter:Sensor"), 0);
     EXPECT_GT(car.transform().position().z, 10.f);
 }
+
+// Triggers are told apart by their true shapes, not their bounds: a car part near the corner of a
+// turned zone or a round zone is inside or out by a centimetre either way.
+TEST(Contacts, TriggersOverlapByTheirShapesNotTheirBounds) {
+    struct Case {
+        const char* zone;  // "turned box": 2 m square turned 45 degrees; "ball": 1 m radius
+        Vec3 part;         // centre of a 1 m cube carried by a weightless body
+        bool inside;
+    };
+    // The turned square's edge and the ball's surface are both 1 m from the centre along the
+    // diagonal; the cube's nearest corner is (c - 0.5) * sqrt(2) away.
+    const float in = 0.5f + 0.99f / std::sqrt(2.f), out = 0.5f + 1.01f / std::sqrt(2.f);
+    const float tip = std::sqrt(2.f);  // the turned square's corner on the x axis
+    const Case cases[] = {
+        {"turned box", {in, 0, in}, true},    {"turned box", {out, 0, out}, false},
+        {"turned box", {tip + 0.49f, 0, 0}, true}, {"turned box", {tip + 0.51f, 0, 0}, false},
+        {"ball", {in, 0, in}, true},          {"ball", {out, 0, out}, false},
+        {"ball", {1.49f, 0, 0}, true},        {"ball", {1.51f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        World w;
+        engine::GameObject& zone = w.e.CreateObject("Zone");
+        if (std::string(c.zone) == "ball") {
+            zone.AddComponent<engine::SphereCollider>(1.f).SetTrigger(true);
+        } else {
+            zone.transform().SetEulerAngles({0, 45, 0});
+            zone.AddComponent<engine::BoxCollider>(Vec3(2.f)).SetTrigger(true);
+        }
+        // The cube is a part of its body (a compound), like the panels of a car.
+        engine::GameObject& body = w.e.CreateObject("Body");
+        body.AddComponent<engine::Rigidbody>(1.f).SetUseGravity(false);
+        w.Box("Part", c.part, {1, 1, 1}, 0, false, &body);
+        w.Box("Other", c.part + Vec3(0, 0, 5), {1, 1, 1}, 0, false, &body);
+        ContactLog& log = w.Log(zone);
+        w.Steps(3);
+        EXPECT_EQ(log.Joined(), c.inside ? "TriggerEnter:Part" : "") << c.zone << " part at " << c.part.x << ", " << c.part.z;
+    }
+}

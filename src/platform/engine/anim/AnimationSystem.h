@@ -26,6 +26,11 @@ public:
     size_t playingAnimationCount() const { return animations_.size(); }
     size_t runningAnimatorCount() const { return animators_.size(); }
     size_t liveParticleSystemCount() const { return particles_.size(); }
+    /// The particle systems with something to simulate or draw, in no particular order.
+    template <class F>
+    void ForEachLiveParticleSystem(F&& visit) const {
+        particles_.ForEachListed(visit);
+    }
 
 private:
     friend class Animation;

@@ -127,6 +127,9 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::OnEnable() {
     System();
+    // Room for every particle while the scene loads, not on the frame the effect first plays.
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kParticleCap)));
+    burstFired_.reserve(bursts.size());
     if (playOnAwake) PlayOne();
 }
 

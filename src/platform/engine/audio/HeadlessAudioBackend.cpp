@@ -21,7 +21,16 @@ const char* ToString(AudioOp op) {
     return "?";
 }
 
-HeadlessAudioBackend::HeadlessAudioBackend(size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
+HeadlessAudioBackend::HeadlessAudioBackend(size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {
+    // The record is made at once, with room for the usual names, so recording allocates nothing
+    // per call (an engine sound sets its pitch every frame).
+    constexpr size_t kNameRoom = 48;
+    ring_.resize(capacity_);
+    for (AudioCall& c : ring_) {
+        c.source.reserve(kNameRoom);
+        c.clip.reserve(kNameRoom);
+    }
+}
 
 void HeadlessAudioBackend::Record(AudioOp op, std::string_view source, std::string_view clip, float value,
                                   bool paused) {
@@ -34,7 +43,6 @@ void HeadlessAudioBackend::Record(AudioOp op, std::string_view source, std::stri
         slot = head_;
         head_ = (head_ + 1) % capacity_;
     }
-    if (slot >= ring_.size()) ring_.emplace_back();  // grows up to the capacity once, then reuses slots
     AudioCall& c = ring_[slot];
     c.op = op;
     c.source.assign(source);

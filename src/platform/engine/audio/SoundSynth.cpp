@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -353,18 +354,31 @@ std::vector<float> Synthesize(GeneratedSound sound) {
     return s;
 }
 
+namespace {
+using SampleSets = std::vector<std::vector<float>>;
+
+// The sounds are the same every time, so they are made once per process (every sound on its own
+// thread, started in the background) and each engine gets its own copies of the samples.
+std::shared_future<SampleSets>& GeneratedSamples() {
+    static std::shared_future<SampleSets> samples = std::async(std::launch::async, [] {
+                                                     SampleSets out(kGeneratedSounds.size());
+                                                     std::vector<std::thread> workers;
+                                                     workers.reserve(kGeneratedSounds.size());
+                                                     for (size_t i = 0; i < kGeneratedSounds.size(); ++i)
+                                                         workers.emplace_back([&out, i] {
+                                                             out[i] = Synthesize(kGeneratedSounds[i]);
+                                                         });
+                                                     for (auto& w : workers) w.join();
+                                                     return out;
+                                                 }).share();
+    return samples;
+}
+}  // namespace
+
+void PrepareGeneratedClips() { GeneratedSamples(); }
+
 void RegisterGeneratedClips(engine::Audio& audio) {
-    // The sounds are the same every time, so they are made once per process (every sound on its own
-    // thread) and each engine gets its own copies of the samples.
-    static const std::vector<std::vector<float>> samples = [] {
-        std::vector<std::vector<float>> out(kGeneratedSounds.size());
-        std::vector<std::thread> workers;
-        workers.reserve(kGeneratedSounds.size());
-        for (size_t i = 0; i < kGeneratedSounds.size(); ++i)
-            workers.emplace_back([&out, i] { out[i] = Synthesize(kGeneratedSounds[i]); });
-        for (auto& w : workers) w.join();
-        return out;
-    }();
+    const SampleSets& samples = GeneratedSamples().get();
     for (size_t i = 0; i < kGeneratedSounds.size(); ++i)
         audio.RegisterClip(engine::AudioClip::FromFloat(std::string(ClipName(kGeneratedSounds[i])), samples[i], 1,
                                                         kSynthRate));

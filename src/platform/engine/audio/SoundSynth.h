@@ -45,7 +45,10 @@ bool IsLoop(GeneratedSound sound);
 /// Mono samples in -1..1 at kSynthRate. The same sound every time (fixed noise seed).
 std::vector<float> Synthesize(GeneratedSound sound);
 
-/// Synthesizes every sound and registers it with the audio system under its clip name.
+/// Starts synthesizing every sound in the background (once per process), so start-up can open the
+/// window meanwhile. Optional: RegisterGeneratedClips starts it too when it has not been started.
+void PrepareGeneratedClips();
+/// Registers every sound with the audio system under its clip name (waiting for the synthesis).
 void RegisterGeneratedClips(engine::Audio& audio);
 
 }  // namespace engine

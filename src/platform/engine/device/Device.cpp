@@ -91,7 +91,7 @@ Device::Device(Engine& engine) : System(engine), quality_(DefaultQualityPresets(
     auto headless = std::make_unique<HeadlessDeviceBackend>();
     headless_ = headless.get();
     backend_ = std::move(headless);
-    backend_->SetLowMemoryHandler([this] { Dispatch(); });
+    Wire();
     std::random_device entropy;
     random_.InitState(entropy());
     Log("random numbers seeded with " + std::to_string(random_.seed()) + " (repeat this run with --seed " +
@@ -244,6 +244,24 @@ bool Device::OpenURL(std::string_view address) {
     return true;
 }
 
+void Device::Wire() {
+    backend_->SetLowMemoryHandler([this] { Dispatch(); });
+    backend_->SetOpenFailureHandler([this](const std::string& address, const std::string& reason) {
+        LogError("could not open the address " + PrintableForLog(address) + ": " + reason +
+                 "; the player is shown it to open by hand");
+        openFailures_.push_back({address, reason});
+    });
+}
+
+std::optional<Device::OpenFailure> Device::TakeOpenFailure() {
+    Device& d = Instance();
+    d.backend_->PollOpenedAddresses();
+    if (d.openFailures_.empty()) return std::nullopt;
+    OpenFailure f = std::move(d.openFailures_.front());
+    d.openFailures_.erase(d.openFailures_.begin());
+    return f;
+}
+
 void Device::Quit() {
     Device& d = Instance();
     if (!d.quitRequested_) Log("the game asked to quit");
@@ -337,7 +355,7 @@ void Device::SetBackend(std::unique_ptr<DeviceBackend> backend) {
     Device& d = Instance();
     d.headless_ = dynamic_cast<HeadlessDeviceBackend*>(backend.get());
     d.backend_ = std::move(backend);
-    d.backend_->SetLowMemoryHandler([&d] { d.Dispatch(); });
+    d.Wire();
     d.ApplyAll();
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,14 @@ public:
     /// Opens `address` in the system's browser or store app when CheckOpenableAddress accepts it
     /// (true); anything else is refused with a warning line and never reaches the backend (false).
     static bool OpenURL(std::string_view address);
+    /// An address the system could not open after OpenURL accepted it: no opener is installed, or
+    /// the opener failed. Logged as an error when it is found.
+    struct OpenFailure {
+        std::string address;
+        std::string reason;
+    };
+    /// The oldest such failure not yet taken, for the game to show the address to open by hand.
+    static std::optional<OpenFailure> TakeOpenFailure();
     /// Asks the application to quit: recorded here for the main loop, which ends after the frame.
     static void Quit();
     static bool QuitRequested();
@@ -133,6 +142,8 @@ private:
     };
     void ApplyAll();
     void Dispatch();
+    void Wire();
+    std::vector<OpenFailure> openFailures_;
 
     std::unique_ptr<DeviceBackend> backend_;
     HeadlessDeviceBackend* headless_ = nullptr;

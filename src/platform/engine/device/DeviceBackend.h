@@ -27,6 +27,14 @@ public:
     virtual void ApplyOrientation(ScreenOrientation orientation, const AutoRotationFlags& autoRotation) = 0;
     /// The game asked to quit; the main loop ends after this frame.
     virtual void RequestQuit() = 0;
+    /// Looks at addresses handed to the system earlier: an opener that could not be started or
+    /// that failed is reported with ReportOpenFailure. Called each frame; cheap when none is out.
+    virtual void PollOpenedAddresses() {}
+
+    /// Set by the Device system, which logs the failure and keeps it for the game to show.
+    void SetOpenFailureHandler(std::function<void(const std::string&, const std::string&)> handler) {
+        openFailed_ = std::move(handler);
+    }
 
     /// Set by the Device system; the backend calls RaiseLowMemory when the system warns, on the main
     /// thread (a warning that arrives on another thread is queued and raised from the event pump).
@@ -36,9 +44,14 @@ protected:
     void RaiseLowMemory() {
         if (lowMemory_) lowMemory_();
     }
+    /// The system could not open `address` (no opener installed, or it failed): `reason` says how.
+    void ReportOpenFailure(const std::string& address, const std::string& reason) {
+        if (openFailed_) openFailed_(address, reason);
+    }
 
 private:
     std::function<void()> lowMemory_;
+    std::function<void(const std::string&, const std::string&)> openFailed_;
 };
 
 }  // namespace engine

@@ -32,10 +32,15 @@ public:
 
     /// Delivers a low-memory warning as the system would.
     void SimulateLowMemory() { RaiseLowMemory(); }
+    /// Set: every address fails to open, with this reason, as on a machine without an opener.
+    std::string openFails;
 
     const DeviceFacts& Facts() const override { return facts; }
     void Vibrate() override { ++vibrations; }
-    void OpenAddress(const std::string& address) override { openedAddresses.push_back(address); }
+    void OpenAddress(const std::string& address) override {
+        openedAddresses.push_back(address);
+        if (!openFails.empty()) ReportOpenFailure(address, openFails);
+    }
     void ApplyFramePacing(int fps, int vsync) override {
         targetFrameRate = fps;
         vSyncCount = vsync;

@@ -42,6 +42,16 @@ PhysicsImpl::PhysicsImpl(Physics& a, Engine& e) : api(a), engine(e) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.getSolverInfo().m_splitImpulse = 1;
     world.setInternalTickCallback(&PhysicsImpl::PreTick, this, true);
+    dispatcher.setNearCallback(&PhysicsImpl::NearCallback);
+    // Scratch lists reused every step; sized so the first contacts of a level allocate nothing.
+    receivers.reserve(64);
+    events.reserve(64);
+    pairs.reserve(64);
+    nextPairs.reserve(64);
+    pendingExits.reserve(64);
+    exitBatch.reserve(64);
+    found.reserve(64);
+    triggerOverlaps.reserve(64);
 }
 
 void PhysicsImpl::PreTick(btDynamicsWorld* w, btScalar dt) {
@@ -750,7 +760,7 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     impl_->Flush();
     RayHitsCallback cb(QueryFilter{impl_.get(), layerMask, TriggersFor(*this, triggers), nullptr});
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    impl_->world.rayTest(from, to, cb);
+    impl_->RayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     FillHit(hit, cb.best, origin, dir, dist);
     return true;
@@ -774,7 +784,7 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<R
     RayHitsCallback cb(QueryFilter{impl_.get(), layerMask, TriggersFor(*this, triggers), nullptr});
     cb.all = true;
     cb.hits = &raw;
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
+    impl_->RayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
     std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     hits.resize(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) FillHit(hits[i], raw[i], origin, dir, dist);
@@ -840,6 +850,7 @@ int Physics::contactPairCount() const { return static_cast<int>(impl_->pairs.siz
 void Physics::OnFixedStep(float dt) {
     PhysicsImpl& w = *impl_;
     w.SyncIn();
+    w.triggerOverlaps.clear();
     // One Bullet step per engine fixed step: the engine's accumulator already caps the steps.
     w.world.stepSimulation(dt, 0, dt);
     ++steps_;

@@ -1,6 +1,7 @@
-// Contacts: after each step the touching collider pairs are read from Bullet's manifolds, grouped
-// per pair (at most four points), diffed against the last step's pairs and dispatched. Callbacks
-// may disable, deactivate or destroy either side: every callout is followed by a fresh lookup.
+// Contacts: after each step the touching collider pairs are read from Bullet's manifolds (and the
+// trigger overlaps of ShapeTests.cpp), grouped per pair (at most four points), diffed against the
+// last step's pairs and dispatched. Callbacks may disable, deactivate or destroy either side:
+// every callout is followed by a fresh lookup.
 #include <algorithm>
 
 #include "platform/engine/physics/PhysicsInternal.h"
@@ -91,6 +92,21 @@ void PhysicsImpl::CollectContacts() {
             }
             f->impulseOnA += FromBt(normalToA * pt.getAppliedImpulse());
         }
+    }
+    // Trigger pairs the shape tests answered: an overlap, no points.
+    for (const TriggerOverlap& o : triggerOverlaps) {
+        const bool swap = o.a->id > o.b->id;
+        ColliderRec* a = swap ? o.b : o.a;
+        ColliderRec* b = swap ? o.a : o.b;
+        Found f{};
+        f.key = PairKey(a->id, b->id);
+        f.a = a;
+        f.b = b;
+        f.trigger = true;
+        f.count = 0;
+        f.impulseOnA = Vec3(0.f);
+        f.relVelAtoB = FromBt(VelocityAt(b, o.mid) - VelocityAt(a, o.mid));
+        found.push_back(f);
     }
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
     // One pair can come from several manifolds (a mesh, a compound against a compound).

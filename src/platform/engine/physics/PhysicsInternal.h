@@ -210,6 +210,19 @@ private:
     PhysicsImpl& impl_;
 };
 
+/// The world's dispatcher, with a way back to the physics it serves (for the near callback).
+struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* config, PhysicsImpl* owner) : btCollisionDispatcher(config), impl(owner) {}
+    PhysicsImpl* impl;
+};
+
+/// A trigger pair found overlapping by the shape tests (no manifold), and where between them.
+struct TriggerOverlap {
+    ColliderRec* a;
+    ColliderRec* b;
+    btVector3 mid;
+};
+
 struct PhysicsImpl {
     PhysicsImpl(Physics& api, Engine& engine);
     ~PhysicsImpl();
@@ -217,7 +230,7 @@ struct PhysicsImpl {
     Physics& api;
     Engine& engine;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -234,6 +247,7 @@ struct PhysicsImpl {
 
     std::vector<Pair> pairs, nextPairs;  // sorted by key
     std::vector<Found> found;
+    std::vector<TriggerOverlap> triggerOverlaps;  // this step's, from the near callback
     std::vector<Event> events, pendingExits, exitBatch;
     std::vector<Ref<Component>> receivers;
     bool dispatching = false;
@@ -283,6 +297,14 @@ struct PhysicsImpl {
     void UpdateWheels(BodyRec& b, btScalar dt);
     void PoseWheels(BodyRec& b, btScalar dt);
     static void PreTick(btDynamicsWorld* world, btScalar dt);
+
+    // Shape tests (ShapeTests.cpp).
+    /// A ray through the world: exact slab tests against boxes, Bullet's precise test otherwise.
+    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+    /// Tests a trigger pair by overlap and records it in `triggerOverlaps`; false when a shape
+    /// has no overlap test here (Bullet then builds its manifold as for any pair).
+    bool TriggerOverlaps(const btCollisionObject* o0, const btCollisionObject* o1);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     // Queries.
     Collider* HitCollider(const btCollisionObject* o, int childIndex) const;

@@ -110,7 +110,7 @@ void PhysicsImpl::UpdateWheels(BodyRec& b, btScalar dt) {
         const float rayLen = travelMax + radius;
         RayHitsCallback cb(QueryFilter{this, w.layerMask, false, &b});
         const btVector3 to = top - up * rayLen;
-        world.rayTest(top, to, cb);
+        RayTest(top, to, cb);
 
         const float steer = w.steerAngle * kDeg2Rad;
         const Quat steerRot = glm::angleAxis(steer, Vec3(0, 1, 0));

@@ -1,0 +1,126 @@
+// Steady-state frames allocate nothing: every scene, after it has settled, runs a few hundred
+// frames with a counting allocator watching. This program's global allocator counts while a test
+// asks it to; everything else in it allocates as usual.
+#include <gtest/gtest.h>
+
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "harness/CountingAllocator.h"
+#include "harness/Harness.h"
+#include "platform/vehicle/VehicleController.h"
+#include "TransportFixture.h"
+#include "scenes/FirstScene.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+// Where the first few counted allocations came from, to name the culprit when the test fails
+// (addr2line -e scenes_tests ADDRESS names the line).
+constexpr int kTraces = 4, kDepth = 24;
+void* gTrace[kTraces][kDepth];
+int gTraceDepth[kTraces];
+
+void Trace(long long n) {
+    if (n < kTraces) gTraceDepth[n] = backtrace(gTrace[n], kDepth);
+}
+
+/// Counts the allocations made while it lives.
+struct Counting {
+    Counting() {
+        counting::allocations = 0;
+        counting::onAllocation = &Trace;
+        counting::enabled = true;
+    }
+    ~Counting() { counting::enabled = false; }
+    long Stop() {
+        counting::enabled = false;
+        return static_cast<long>(counting::allocations.load());
+    }
+};
+
+std::string Traces(long count) {
+    std::string out;
+    for (int i = 0; i < kTraces && i < count; ++i) {
+        out += "\nallocation " + std::to_string(i + 1) + ":";
+        char** names = backtrace_symbols(gTrace[i], gTraceDepth[i]);
+        for (int k = 1; k < gTraceDepth[i] && names; ++k) out += std::string("\n  ") + names[k];
+        std::free(names);
+    }
+    return out;
+}
+
+constexpr int kSettleFrames = 300;  // intros, fades and first-time caches
+constexpr int kCountedFrames = 300;
+
+}  // namespace
+
+TEST(FrameAllocations, EveryMenuSceneRunsWithoutAllocating) {
+    // Scenes that move on by themselves (first screen, start-up) are counted in the scene they
+    // settle in; a frame only counts once its scene has run for the settling time.
+    const std::string scenes[] = {velmorin::kFirstSceneName, "MainMenuVelmorin", "SelectionVelmorin",
+                                  "Player_selection", velmorin::kStartupSceneName};
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        harness::Harness h;
+        velmorin::RegisterScenes(h.engine());
+        ASSERT_TRUE(h.engine().scenes().LoadScene(scene));
+        std::string current;
+        int sameFor = 0, counted = 0;
+        long allocations = 0;
+        for (int frame = 0; frame < 20 * kCountedFrames && counted < kCountedFrames; ++frame) {
+            const bool count = sameFor >= kSettleFrames;
+            long n = 0;
+            {
+                Counting counting;
+                h.Frame();
+                n = counting.Stop();
+            }
+            const std::string now = h.engine().scenes().activeSceneName();
+            if (now != current) {
+                // The frame that loaded the next scene does not count, and that scene settles first.
+                current = now;
+                sameFor = 0;
+                continue;
+            }
+            ++sameFor;
+            if (!count) continue;
+            ++counted;
+            allocations += n;
+            if (allocations > 0) break;
+        }
+        EXPECT_EQ(counted, kCountedFrames) << "the scene never settled";
+        EXPECT_EQ(allocations, 0) << "in scene " << current << Traces(allocations);
+    }
+}
+
+// Transport levels while the car drives (wheels, contacts, camera, HUD, engine sound): it circles
+// at full lock near its start, so after one warm-up lap every frame repeats what came before.
+// Events that happen once (a first pickup, a message) are not steady state and are kept out.
+TEST(FrameAllocations, ATransportLevelDrivesWithoutAllocating) {
+    for (int level : {2, 20}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        velmorin::testing::TransportRun run(level, level);
+        ASSERT_TRUE(run.PassIntro());
+        engine::GameObject* car = run.Driven();
+        ASSERT_NE(car, nullptr);
+        auto* ctl = car->GetComponent<vehicle::VehicleController>();
+        ASSERT_NE(ctl, nullptr);
+        // The driver's inputs, set each frame as the controls would.
+        auto drive = [&] {
+            ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
+            ctl->brakeInput = 0.f;
+            ctl->steerInput = 1.f;
+            run.h.Frame();
+        };
+        for (int i = 0; i < 600; ++i) drive();  // up to speed and once around
+        ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
+        Counting counting;
+        for (int i = 0; i < kCountedFrames; ++i) drive();
+        const long n = counting.Stop();
+        EXPECT_EQ(n, 0) << Traces(n);
+        EXPECT_GT(ctl->forwardSpeed(), 5.f) << "the car was driving while counted";
+    }
+}
