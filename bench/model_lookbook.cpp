@@ -12,7 +12,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "world/models/ModelBuilder.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 
 #include "ads/AdSettings.h"
 #include "ads/AdmobAdsManager.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

@@ -9,7 +9,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "scenes/AdManagerObject.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/SoundsManager.h"
 
 namespace velmorin {

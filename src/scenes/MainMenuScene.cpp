@@ -16,7 +16,7 @@
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/device/Device.h"
 #include "platform/vehicle/DrivingBehavior.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/DailyReward.h"
 #include "state/SoundsManager.h"
 
@@ -157,6 +157,8 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     reward.RewardTemplate = &tmpl;
     reward.particles = &particles;
     reward.rewardTemplateName = kDailyRewardPopup;
+    reward.popupParent = &menuPanel;
+    reward.onClaimed = kit::Call(menu, &MainMenuHandler::UpdateCoins);
     panel.SetActive(false);
 }
 

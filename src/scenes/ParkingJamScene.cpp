@@ -25,7 +25,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Shader.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

@@ -25,7 +25,7 @@
 #include "runner/KRTSwitchObjects.h"
 #include "runner/RunnerMusic.h"
 #include "runner/PathFollow.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "scenes/RunnerSceneParts.h"
 
 namespace velmorin {

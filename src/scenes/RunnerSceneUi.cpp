@@ -18,7 +18,7 @@
 #include "runner/KRTTextByPlatform.h"
 #include "runner/KRTToggleSound.h"
 #include "runner/PathFollow.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "scenes/RunnerScene.h"
 #include "scenes/RunnerSceneParts.h"
 #include "state/SoundsManager.h"

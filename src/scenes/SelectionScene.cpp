@@ -16,7 +16,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/tween/PanelPop.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

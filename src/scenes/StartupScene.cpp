@@ -6,7 +6,7 @@
 #include "frontend/GameId.h"
 #include "frontend/Sceneload.h"
 #include "platform/engine/device/Device.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

@@ -2,7 +2,7 @@
 
 #include "frontend/SystemNotice.h"
 #include "platform/engine/ui/Image.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace velmorin {
 

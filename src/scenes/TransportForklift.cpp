@@ -4,7 +4,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/vehicle/VehicleFactory.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "scenes/TransportLook.h"
 #include "transport/ForkClearance.h"
 #include "transport/ForkController.h"

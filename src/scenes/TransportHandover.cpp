@@ -11,7 +11,7 @@
 #include "platform/vehicle/VehicleFactory.h"
 #include "frontend/PANELOFF.h"
 #include "platform/engine/ui/Text.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "scenes/TransportLook.h"
 #include "state/newpick.h"
 #include "transport/CarBreak.h"
@@ -26,7 +26,7 @@ using engine::GameObject;
 using engine::Mesh;
 using engine::Vec3;
 
-using transportlook::Empty;
+using world::Empty;
 using transportlook::Palette;
 
 /// The police car's looks, for the parked copy.

@@ -6,9 +6,11 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/HoldButton.h"
-#include "scenes/Kit.h"
+#include "world/Hud.h"
+#include "world/Kit.h"
 #include "state/CoinsManager.h"
 #include "state/Coinscounter.h"
+#include "state/newpick.h"
 #include "transport/CarTransUiManager.h"
 #include "transport/CarTransUiManagerLinks.h"
 #include "transport/ForkController.h"
@@ -22,6 +24,7 @@ using engine::Vec2;
 using kit::Place;
 namespace look = kit::look;
 namespace ui = engine::ui;
+namespace panels = world::hud;
 
 engine::AudioClipPtr Clip(const char* name, float seconds) {
     auto& audio = engine::Audio::Get();
@@ -31,32 +34,6 @@ engine::AudioClipPtr Clip(const char* name, float seconds) {
 }
 
 void Hide(GameObject& o) { o.SetActive(false); }
-
-// Rewarded-video offers have a colour of their own.
-constexpr engine::Color kOffer{0.56f, 0.32f, 0.88f, 1.f};
-
-/// A caption and a value side by side in a row of a result panel.
-ui::Text& ValueRow(GameObject& parent, const std::string& name, const std::string& caption, float y,
-                   engine::Color valueColor = look::kText) {
-    GameObject& row = kit::Rect(parent, name, Place::At({0, y}, {620, 56}));
-    kit::Label(row, "Caption", caption, Place::Anchored(kit::kLeft, {150, 0}, {300, 56}), 34,
-               ui::TextAnchor::MiddleLeft);
-    return kit::Label(row, "Value", "0", Place::Anchored(kit::kRight, {-130, 0}, {260, 56}), 40,
-                      ui::TextAnchor::MiddleRight, valueColor);
-}
-
-/// A control-choice button whose first child is its selected mark.
-GameObject& ControlChoice(GameObject& parent, const std::string& name, const std::string& caption, float x,
-                          CarTransUiManager& hud, int index, bool selected) {
-    auto& b = kit::Button(parent, name, caption, Place::At({x, -30}, {210, 100}), look::kCalm,
-                          kit::Call(hud, &CarTransUiManager::SetRCCControls, index), 30);
-    auto& mark = kit::Panel(b.gameObject(), "Selected", Place::Anchored(kit::kBottom, {0, 12}, {150, 12}), look::kGold,
-                            "pill");
-    mark.GetComponent<ui::Image>()->raycastTarget = false;
-    mark.transform().SetAsFirstSibling();
-    mark.SetActive(selected);
-    return b.gameObject();
-}
 
 void RegisterCoinTemplate(engine::Engine& e, const std::string& name) {
     if (e.scenes().HasTemplate(name)) return;
@@ -89,16 +66,8 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     // ---- the HUD while driving
     GameObject& top = kit::Rect(canvas, "Hud", Place::Stretch());
 
-    auto& level = kit::Panel(top, "Level", Place::Anchored(kit::kTopLeft, {120, -56}, {210, 80}));
-    kit::Label(level, "Caption", "LEVEL", Place::Anchored(kit::kLeft, {62, 0}, {110, 60}), 28,
-               ui::TextAnchor::MiddleLeft, look::kGold);
-    hud.LevelNumText = &kit::Label(level, "LevelNumText", "1", Place::Anchored(kit::kRight, {-44, 0}, {80, 70}), 44,
-                                   ui::TextAnchor::MiddleCenter);
-
-    auto& coins = kit::Panel(top, "Coins", Place::Anchored(kit::kTopLeft, {120, -146}, {210, 80}));
-    kit::Image(coins, "Icon", Place::Anchored(kit::kLeft, {40, 0}, {48, 48}), look::kGold, "circle");
-    hud.totallevelCash = &kit::Label(coins, "CoinsText", "0", Place::Anchored(kit::kRight, {-70, 0}, {130, 70}), 40,
-                                     ui::TextAnchor::MiddleRight);
+    hud.LevelNumText = panels::LevelBadge(top).value;
+    hud.totallevelCash = panels::CoinBadge(top).value;
     // Pickup feedback, flashed by the vehicle's pickup collector.
     auto& glow = kit::Image(top, "PowerParticles", Place::Anchored(kit::kTopLeft, {120, -146}, {250, 120}),
                             {1.f, 0.9f, 0.3f, 0.35f}, "circle");
@@ -119,26 +88,16 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     hud.coinimg = &coinIcon.gameObject();
     hud.healthimg = &healthIcon.gameObject();
 
-    auto& enemies = kit::Panel(top, "Enemies", Place::Anchored(kit::kTopLeft, {145, -236}, {260, 72}));
-    auto& enemiesText = kit::Label(enemies, "EnemiesText", "Enemies: 0", Place::Stretch(6.f), 32);
+    auto& enemiesText = *panels::InfoBadge(top, "Enemies", "Enemies: 0").value;
+    const panels::Counter timer = panels::TimerBadge(top);
+    auto& clock = *timer.value;
+    hud.Timer = timer.panel;
 
-    auto& timer = kit::Panel(top, "Timer", Place::Anchored(kit::kTop, {0, -56}, {240, 84}));
-    auto& clock = kit::Label(timer, "TimerText", "00:00", Place::Stretch(4.f), 50, ui::TextAnchor::MiddleCenter);
-    Hide(timer);
-    hud.Timer = &timer;
-
-    auto& pause = kit::WayBack(kit::IconButton(top, "Pause", "pause", Place::Anchored(kit::kTopRight, {-80, -70}, look::kSmallButton),
-                                  look::kPanelLight, kit::Call(hud, &CarTransUiManager::PauseButton)));
+    auto& pause = kit::WayBack(panels::CornerButton(top, "Pause", "pause", 0, kit::Call(hud, &CarTransUiManager::PauseButton)));
     Hide(pause.gameObject());
     hud.Pause = &pause.gameObject();
-    // Within reach of the right thumb, above the handbrake.
-    kit::IconButton(top, "Reset", "restart", Place::Anchored(kit::kBottomRight, {-100, 420}, {100, 100}),
-                    look::kPanelLight, kit::Call(hud, &CarTransUiManager::ResetPosition));
-
-    auto& parking = kit::Panel(top, "ParkingImage", Place::Anchored(kit::kBottom, {0, 150}, {520, 90}), look::kGo);
-    kit::Label(parking, "Text", "PARKING...", Place::Stretch(6.f), 40);
-    Hide(parking);
-    hud.ParkingImage = &parking;
+    panels::ThumbButton(top, "Reset", "restart", kit::Call(hud, &CarTransUiManager::ResetPosition));
+    hud.ParkingImage = &panels::ParkingImage(top);
 
     // ---- the level intro (the controller's objective panel), under the panels that may open over it
     GameObject& intro = kit::Rect(canvas, "Intro", Place::Stretch());
@@ -196,67 +155,44 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     if (!options.introActive) Hide(intro);
 
     // ---- pause panel, with the driving-control choice
-    auto& pausePanel = kit::Backdrop(canvas, "PausePanel");
-    auto& pauseBox = kit::Panel(pausePanel, "Box", Place::At({0, 0}, {820, 660}));
-    kit::Label(pauseBox, "Title", "PAUSED", Place::Anchored(kit::kTop, {0, -50}, {600, 80}), 60);
-    kit::WayBack(kit::Button(pauseBox, "Resume", "RESUME", Place::At({0, 180}, {360, 100}), look::kGo,
-                kit::Call(hud, &CarTransUiManager::ResumeButton)));
-    kit::Button(pauseBox, "Restart", "RESTART", Place::At({-190, 65}, {340, 100}), look::kAccent,
-                kit::Call(hud, &CarTransUiManager::RestartButton));
-    kit::Button(pauseBox, "Home", "HOME", Place::At({190, 65}, {340, 100}), look::kCalm,
-                kit::Call(hud, &CarTransUiManager::HomeButton));
-    auto& controls = kit::Rect(pauseBox, "Controls", Place::At({0, -80}, {760, 200}));
-    kit::Label(controls, "Caption", "DRIVING CONTROLS", Place::At({0, 40}, {600, 50}), 32, ui::TextAnchor::MiddleCenter,
-               look::kGold);
-    hud.buttonControl = &ControlChoice(controls, "ButtonsControl", "BUTTONS", -240, hud, 0, true);
-    hud.steeringControl = &ControlChoice(controls, "SteeringControl", "WHEEL", 0, hud, 1, false);
-    hud.tiltControl = &ControlChoice(controls, "TiltControl", "TILT", 240, hud, 2, false);
-    kit::Button(pauseBox, "FreeCoins", "+100 COINS", Place::Anchored(kit::kBottom, {0, 70}, {320, 96}), kOffer,
-                kit::Call(hud, &CarTransUiManager::rewarded_video_Coins), 32);
-    Hide(pausePanel);
-    hud.PausePannel = &pausePanel;
+    panels::PauseActions pauseActions;
+    pauseActions.resume = kit::Call(hud, &CarTransUiManager::ResumeButton);
+    pauseActions.restart = kit::Call(hud, &CarTransUiManager::RestartButton);
+    pauseActions.home = kit::Call(hud, &CarTransUiManager::HomeButton);
+    pauseActions.freeCoins = kit::Call(hud, &CarTransUiManager::rewarded_video_Coins);
+    pauseActions.chooseControl = [ref = engine::Ref<CarTransUiManager>(hud)](int i) {
+        if (CarTransUiManager* h = ref.Get()) h->SetRCCControls(i);
+    };
+    const panels::PausePanel pausePanel = panels::BuildPausePanel(canvas, pauseActions);
+    hud.buttonControl = pausePanel.buttonsChoice;
+    hud.steeringControl = pausePanel.wheelChoice;
+    hud.tiltControl = pausePanel.tiltChoice;
+    hud.PausePannel = pausePanel.root;
 
     // ---- success panel
-    auto& complete = kit::Backdrop(canvas, "CompletePanel");
-    auto& box = kit::Panel(complete, "Box", Place::At({0, -40}, {900, 580}));
-    kit::Label(box, "Title", "LEVEL COMPLETE!", Place::Anchored(kit::kTop, {0, -55}, {800, 80}), 60,
-               ui::TextAnchor::MiddleCenter, look::kGold);
-    hud.LevelReward = &ValueRow(box, "LevelReward", "Level reward", 150);
-    hud.wincoinstext = &ValueRow(box, "CoinsCollected", "Coins collected", 92);
-    hud.Totalcash = &ValueRow(box, "Total", "Total", 34, look::kGold);
-    auto& wallet = kit::Panel(complete, "Balance", Place::Anchored(kit::kTopRight, {-160, -56}, {260, 80}), look::kPanelLight);
-    kit::Image(wallet, "Icon", Place::Anchored(kit::kLeft, {44, 0}, {52, 52}), look::kGold, "circle");
-    auto& balance = kit::Label(wallet, "Value", "0", Place::Anchored(kit::kRight, {-85, 0}, {150, 70}), 40,
-                               ui::TextAnchor::MiddleRight, look::kGold);
-    auto& counter = wallet.AddComponent<Coinscounter>();
-    counter.currentText = &balance;
+    panels::CompleteActions done;
+    done.home = kit::Call(hud, &CarTransUiManager::HomeButton);
+    done.restart = kit::Call(hud, &CarTransUiManager::RestartButton);
+    done.next = kit::Call(hud, &CarTransUiManager::NextLevelButton);
+    done.doubleTotal = kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin);
+    done.doubleCoins = kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin_levelreward, 1);
+    done.doubleReward = kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin_levelreward, 2);
+    const panels::CompletePanel complete = panels::BuildCompletePanel(canvas, done);
+    hud.LevelReward = complete.levelReward;
+    hud.wincoinstext = complete.coinsCollected;
+    hud.Totalcash = complete.total;
+    auto& counter = complete.wallet->AddComponent<Coinscounter>();
+    counter.currentText = complete.balance;
     counter.delay = 0.0005f;
-
-    auto& offers = kit::Rect(box, "Offers", Place::At({0, -65}, {860, 104}));
-    auto& x2Total = kit::Button(offers, "DoubleCoins", "x2 TOTAL", Place::At({-285, 0}, {270, 100}), kOffer,
-                                kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin), 32);
-    auto& x2Coins = kit::Button(offers, "DoubleLevelCash", "x2 COINS", Place::At({0, 0}, {270, 100}), kOffer,
-                                kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin_levelreward, 1), 32);
-    auto& x2Reward = kit::Button(offers, "DoubleLevelReward", "x2 REWARD", Place::At({285, 0}, {270, 100}),
-                                 kOffer, kit::Call(hud, &CarTransUiManager::ShowRewardedDoubleCoin_levelreward, 2),
-                                 32);
-    hud.DoubleCoinButton = &x2Total.gameObject();
-    hud.DoubleLevelCashButton = &x2Coins.gameObject();
-    hud.DoubleLevelRewardButton = &x2Reward.gameObject();
-
-    auto& actions = kit::Rect(box, "Actions", Place::Anchored(kit::kBottom, {0, 72}, {860, 110}));
-    kit::Button(actions, "Home", "HOME", Place::At({-285, 0}, {260, 104}), look::kCalm,
-                kit::Call(hud, &CarTransUiManager::HomeButton));
-    kit::Button(actions, "Restart", "RESTART", Place::At({0, 0}, {260, 104}), look::kAccent,
-                kit::Call(hud, &CarTransUiManager::RestartButton));
-    kit::Button(actions, "Next", "NEXT", Place::At({285, 0}, {260, 104}), look::kGo,
-                kit::Call(hud, &CarTransUiManager::NextLevelButton));
+    hud.DoubleCoinButton = complete.doubleTotal;
+    hud.DoubleLevelCashButton = complete.doubleCoins;
+    hud.DoubleLevelRewardButton = complete.doubleReward;
 
     // Coins fly from the offers to the balance when the panel opens.
-    auto& flight = kit::Rect(box, "CoinFlight", Place::At({180, 34}, {10, 10}));
+    GameObject& flight = *complete.coinFlight;
     auto& flyer = flight.AddComponent<CoinsManager>();
     flyer.animatedCoinTemplate = options.coinTemplate;
-    flyer.target = &balance.gameObject();
+    flyer.target = &complete.balance->gameObject();
     flyer.maxCoins = 24;
     flyer.minAnimDuration = 0.5f;
     flyer.maxAnimDuration = 1.1f;
@@ -266,51 +202,30 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     coinAudio.playOnAwake = false;
     coinAudio.SetClip(Clip("coin", 0.4f));
     flyer.CoinAudio = &coinAudio;
-    Hide(complete);
-    hud.CompletePannel = &complete;
+    hud.CompletePannel = complete.root;
 
     // ---- fail and time's-up panel
-    auto& fail = kit::Backdrop(canvas, "FailPanel");
-    auto& failBox = kit::Panel(fail, "Box", Place::At({0, 0}, {820, 480}));
-    kit::Label(failBox, "Title", "MISSION FAILED", Place::Anchored(kit::kTop, {0, -60}, {700, 80}), 60,
-               ui::TextAnchor::MiddleCenter, look::kStop);
-    hud.FailReason = &kit::Label(failBox, "Reason", "", Place::At({0, 118}, {740, 52}), 34);
-    auto& moreTime = kit::Button(failBox, "MoreTime", "+30 SECONDS", Place::At({-190, 30}, {340, 104}), kOffer,
-                                 [] { hudlinks::MoreTimeOffer(); }, 32);
-    hud.MoreTimeButton = &moreTime.gameObject();
-    kit::Button(failBox, "SkipLevel", "SKIP LEVEL", Place::At({190, 30}, {340, 104}), kOffer,
-                kit::Call(hud, &CarTransUiManager::rewarded_video_Skiplvl), 32);
-    kit::Button(failBox, "Restart", "RESTART", Place::At({-190, -120}, {340, 104}), look::kAccent,
-                kit::Call(hud, &CarTransUiManager::RestartButton));
-    kit::Button(failBox, "Home", "HOME", Place::At({190, -120}, {340, 104}), look::kCalm,
-                kit::Call(hud, &CarTransUiManager::HomeButton));
-    Hide(fail);
-    hud.FailPannel = &fail;
+    panels::FailActions failActions;
+    failActions.moreTime = [] { hudlinks::MoreTimeOffer(); };
+    failActions.skipLevel = kit::Call(hud, &CarTransUiManager::rewarded_video_Skiplvl);
+    failActions.restart = kit::Call(hud, &CarTransUiManager::RestartButton);
+    failActions.home = kit::Call(hud, &CarTransUiManager::HomeButton);
+    const panels::FailPanel fail = panels::BuildFailPanel(canvas, failActions);
+    hud.FailReason = fail.reason;
+    hud.MoreTimeButton = fail.moreTime;
+    hud.FailPannel = fail.root;
 
     // The time-up banner, over the fail panel that opens with it (in the space above its box).
-    auto& banner = kit::Panel(canvas, "TimeUp", Place::Anchored(kit::kTop, {0, -62}, {620, 90}), look::kStop);
-    auto& timeUpText = kit::Label(banner, "TimeUpText", "", Place::Stretch(6.f), 42);
-    Hide(banner);
+    auto& timeUpText = *panels::Banner(canvas, "TimeUp").value;
 
     // ---- all enemies down
-    auto& msg = kit::Backdrop(canvas, "MessagePanel");
-    auto& msgBox = kit::Panel(msg, "Box", Place::At({0, 0}, {760, 420}));
-    kit::Label(msgBox, "Title", "ALL ENEMIES DOWN", Place::Anchored(kit::kTop, {0, -60}, {700, 80}), 52,
-               ui::TextAnchor::MiddleCenter, look::kGo);
-    kit::Label(msgBox, "Text", "The area is clear. Get back to the car and deliver it to the truck.",
-               Place::At({0, 10}, {660, 120}), 32);
-    kit::Button(msgBox, "Ok", "OK", Place::Anchored(kit::kBottom, {0, 80}, {300, 104}), look::kGo,
-                [panel = engine::Ref<GameObject>(&msg)] {
-                    if (auto* p = panel.Get()) p->SetActive(false);
-                    hudlinks::MessagePanelOk();
-                });
-    Hide(msg);
+    const panels::MessagePanel msg =
+        panels::BuildMessagePanel(canvas, "ALL ENEMIES DOWN",
+                               "The area is clear. Get back to the car and deliver it to the truck.",
+                               [] { hudlinks::MessagePanelOk(); });
 
     // ---- loading
-    auto& loading = kit::Backdrop(canvas, "LoadingPanel", {0.04f, 0.05f, 0.08f, 1.f});
-    kit::Label(loading, "Text", "LOADING...", Place::At({0, 0}, {700, 100}), 64);
-    Hide(loading);
-    hud.LoadingPannel = &loading;
+    hud.LoadingPannel = &panels::LoadingPanel(canvas);
 
     if (parts) {
         parts->canvas = &canvas;
@@ -320,10 +235,22 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
         parts->totalenemy = &enemiesText;
         parts->intro = &intro;
         parts->startEffect = &effect;
-        parts->msgPanel = &msg;
+        parts->msgPanel = msg.root;
+        parts->msgTitle = msg.title;
+        parts->msgText = msg.text;
         parts->renderCamera = &renderCam.gameObject();
     }
     return canvas;
+}
+
+void ConnectPickups(newpick& picker, CarTransUiManager& hud) {
+    picker.healthimg = hud.healthimg;
+    picker.coinimg = hud.coinimg;
+    picker.powerparticles = hud.powerparticles;
+    picker.powerparticles1 = hud.powerparticles1;
+    picker.addCoins = [ref = engine::Ref<CarTransUiManager>(hud)](int coins) {
+        if (CarTransUiManager* h = ref.Get()) h->currentcash(coins);
+    };
 }
 
 GameObject& BuildForkButtons(GameObject& canvas, ForkController& fork) {

@@ -13,6 +13,7 @@ namespace velmorin {
 
 class CarTransUiManager;
 class ForkController;
+class newpick;
 class StartEffect;
 
 struct TransportHudOptions {
@@ -40,6 +41,9 @@ struct TransportHudParts {
     StartEffect* startEffect = nullptr;
     /// The all-enemies-down message panel (element 0 of each level manager's message panels).
     engine::GameObject* msgPanel = nullptr;
+    /// Its title and text, which the scene sets for the played level.
+    engine::ui::Text* msgTitle = nullptr;
+    engine::ui::Text* msgText = nullptr;
     /// The camera switched on for the success panel.
     engine::GameObject* renderCamera = nullptr;
 };
@@ -48,6 +52,9 @@ struct TransportHudParts {
 /// object whose chase camera follows the player's car (the HUD's `cam`); it may be null.
 engine::GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& options = {},
                                       TransportHudParts* parts = nullptr, engine::GameObject* vehicleCamera = nullptr);
+
+/// Hands a vehicle's pickup collector the HUD's pickup icons, glows and level coin count.
+void ConnectPickups(newpick& picker, CarTransUiManager& hud);
 
 /// The forklift's hold buttons, "ForkButtons/LiftUp", "LiftDown", "Spread" and "Squeez", under
 /// `canvas` (the driving controls, so they show and hide with them). Each calls its press operation

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/DataFiles.h"
+#include "scenes/TransportPrefabs.h"
 
 namespace velmorin {
 
@@ -379,9 +380,11 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
             if (const json* t = Get(pj, "type"); !t) {
                 c.Error(Sub(path, "type"), "missing");
                 ok = false;
-            } else if (!t->is_string() || std::find(kTransportPropTypes.begin(), kTransportPropTypes.end(),
-                                                    t->get<std::string>()) == kTransportPropTypes.end()) {
-                c.Error(Sub(path, "type"), "unknown prop " + t->dump());
+            } else if (!t->is_string()) {
+                c.Error(Sub(path, "type"), "must be a type name");
+                ok = false;
+            } else if (!TransportPrefabs().Has(t->get<std::string>())) {
+                c.Error(Sub(path, "type"), "unknown type '" + t->get<std::string>() + "'");
                 ok = false;
             } else {
                 p.type = t->get<std::string>();
@@ -457,6 +460,8 @@ void ReadLevelBody(Ctx& c, const json& j, TransportLevel& L) {
                 : opening == "broken_truck" ? TransportOpening::BrokenTruck
                                             : TransportOpening::Intro;
     ReadFloat(c, j, "animTime", "", L.animTime, false, 0.5f, 60);
+    ReadText(c, j, "carTag", "", L.carTag, false, {"PoliceMan"});
+    ReadBool(c, j, "carTakenAway", "", L.carTakenAway);
 
     if (const json* f = Get(j, "fall")) {
         if (!f->is_object()) {

@@ -7,49 +7,28 @@
 // Loading never throws and never stops the game: every problem is logged as
 // "<file>: level <index>: <field>: <problem>", the broken level is replaced by a plain fallback
 // level (a straight road to the truck) and every valid level loads as written.
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "world/Ground.h"
+#include "world/Prefabs.h"
 
 namespace velmorin {
 
 /// Number of car transport levels (indexes 0 to 20).
 inline constexpr int kTransportLevelCount = 21;
 
-struct TransportPose {
-    engine::Vec3 position{0.f};
-    /// Degrees about +Y; 0 faces +Z.
-    float yaw = 0;
-};
-
-/// A road: a polyline of points (metres, world space) and a width.
-struct TransportRoad {
-    std::vector<engine::Vec3> points;
-    float width = 10;
-    /// "asphalt", "dirt" or "bridge".
-    std::string surface = "asphalt";
-};
-
+using TransportPose = world::Pose;
+/// A road: a polyline of points (metres, world space), a width and a surface.
+using TransportRoad = world::Road;
 /// A box volume: water or a fail zone.
-struct TransportBox {
-    engine::Vec3 position{0.f};
-    engine::Vec3 size{1.f};
-};
-
+using TransportBox = world::Box;
 /// A round hill of the level's terrain, outside the roads.
-struct TransportHill {
-    float x = 0, z = 0, radius = 20, height = 5;
-};
-
-struct TransportProp {
-    /// One of kTransportPropTypes.
-    std::string type;
-    engine::Vec3 position{0.f};
-    float yaw = 0;
-};
+using TransportHill = world::Hill;
+/// A prop: its type is one of TransportPrefabs()'s names.
+using TransportProp = world::PropSpot;
 
 struct TransportPickup {
     /// "coin" or "health".
@@ -132,6 +111,10 @@ struct TransportLevel {
     std::vector<TransportOnFoot> onFoot;
     TransportTruck truck;
     TransportOpening opening = TransportOpening::Intro;
+    /// The tag the car's body carries; "PoliceMan" makes the officers of a police_welcome greet it.
+    std::string carTag;
+    /// On foot, the car is taken away and a parked copy of it stands where the driver got out.
+    bool carTakenAway = false;
     /// Seconds of the animation-camera opening.
     float animTime = 6;
     bool hasFall = false;
@@ -143,11 +126,6 @@ struct TransportLevel {
     /// False for a fallback level that stands in for a broken entry.
     bool fromTable = true;
 };
-
-inline constexpr std::array<std::string_view, 21> kTransportPropTypes = {
-    "house",     "tree",    "lamp",          "garage", "container", "sliding_doors", "crate",
-    "boat",      "hangar",  "police_welcome", "tyres",  "checkpoint", "jump",         "pallet",
-    "fan",       "lab_gate", "cell_door",    "broken_truck", "barrier", "wreck",    "plane"};
 
 /// The table's bounds: the largest size, radius and count of each kind and the longest list of
 /// each field, so that a typing slip (1e39, ten thousand crates) is an error and not a crash or

@@ -12,7 +12,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "scenes/Kit.h"
+#include "world/Build.h"
+#include "world/Kit.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "world/models/ModelBuilder.h"
 
@@ -86,14 +87,7 @@ inline Color GroundTint(Color c) {
     return {1 - k + k * c.r / m, 1 - k + k * c.g / m, 1 - k + k * c.b / m, 1};
 }
 
-/// An empty object at a local position, turned `yaw` degrees about +Y.
-inline GameObject& Empty(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f),
-                         float yaw = 0) {
-    GameObject& o = e.CreateObject(name, parent);
-    o.transform().localPosition = pos;
-    o.transform().SetLocalEulerAngles({0, yaw, 0});
-    return o;
-}
+using world::Empty;
 
 /// The police car's model (data/models/police_car.json: bodywork, glass, light bar, lamps) under
 /// `model`, with its wheel on each of `wheelMounts`. Its paint is the outfit screen's run-wide one.

@@ -33,6 +33,7 @@
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/Figure.h"
 #include "platform/shooter/FpsCharacter.h"
+#include "platform/engine/Connection.h"
 #include "platform/shooter/Hooks.h"
 #include "platform/shooter/ShooterFactory.h"
 #include "platform/tween/PathMover.h"
@@ -41,12 +42,16 @@
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/AdManagerObject.h"
-#include "scenes/Kit.h"
+#include "world/Build.h"
+#include "world/Ground.h"
+#include "world/Kit.h"
+#include "scenes/TransportPrefabs.h"
 #include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
 #include "scenes/TransportForklift.h"
 #include "scenes/TransportLevels.h"
 #include "scenes/TransportLook.h"
+#include "scenes/TransportVehicles.h"
 #include "state/Constants.h"
 #include "state/newpick.h"
 #include "transport/Activate.h"
@@ -100,100 +105,23 @@ using engine::Vec2;
 using engine::Vec3;
 using kit::Place;
 namespace look = kit::look;
+using transportbuild::BuildLift;
+using transportbuild::BuildTruck;
+using transportbuild::BuildVehicle;
+using transportbuild::TruckParts;
+using transportbuild::VehicleParts;
 
 // ---- the look: flat colours, shared materials
 
-using transportlook::Empty;
 using transportlook::Palette;
-
-/// A solid (or visual-only) box.
-GameObject& Block(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size,
-                  std::shared_ptr<engine::Material> m, Vec3 pos, Vec3 euler = {}, bool solid = true) {
-    GameObject& o = kit::Prop(e, name, Mesh::Box(size), std::move(m), pos, euler, parent);
-    if (solid) o.AddComponent<engine::BoxCollider>(size);
-    return o;
-}
-
-/// An invisible trigger box.
-GameObject& Trigger(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size, Vec3 pos,
-                    float yaw = 0, const std::string& tag = "Untagged") {
-    GameObject& o = Empty(e, name, parent, pos, yaw);
-    o.tag = tag;
-    o.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
-    return o;
-}
-
-engine::Camera& SceneCamera(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec3 lookAt,
-                            float depth = 2) {
-    GameObject& o = Empty(e, name, parent, pos);
-    o.tag = "MainCamera";
-    auto& cam = o.AddComponent<engine::Camera>();
-    cam.depth = depth;
-    cam.farClipPlane = 1200;
-    o.transform().LookAt(lookAt);
-    return cam;
-}
-
-/// A door leaf that slides from `closed` to `open` (local positions) while the animator's "slide" is set.
-engine::Animator& SlidingLeaf(GameObject& leaf, Vec3 closed, Vec3 open, const std::string& id) {
-    auto openClip = engine::AnimationClip::Create(id + "Open", 1.2f, engine::WrapMode::ClampForever);
-    openClip->Position("", {{0.f, closed}, {1.2f, open}}, engine::KeyInterpolation::Smooth);
-    auto closeClip = engine::AnimationClip::Create(id + "Close", 1.2f, engine::WrapMode::ClampForever);
-    closeClip->Position("", {{0.f, open}, {1.2f, closed}}, engine::KeyInterpolation::Smooth);
-    auto controller = std::make_shared<engine::AnimatorController>(id);
-    controller->AddParameter("slide", engine::AnimatorParameterType::Bool);
-    controller->AddState("Closed", 1.2f, false, closeClip);
-    controller->AddState("Open", 1.2f, false, openClip);
-    controller->AddTransition("Closed", "Open").If("slide");
-    controller->AddTransition("Open", "Closed").IfNot("slide");
-    auto& anim = leaf.AddComponent<engine::Animator>();
-    anim.SetController(controller);
-    return anim;
-}
-
-/// An animator with one state that plays `clip` ("OpenDoor" for the hand-opened doors).
-engine::Animator& OneShotAnimator(GameObject& o, const std::string& state, Vec3 from, Vec3 to, const std::string& id,
-                                  bool enabled) {
-    auto clip = engine::AnimationClip::Create(id, 1.5f, engine::WrapMode::ClampForever);
-    clip->Position("", {{0.f, from}, {1.5f, to}}, engine::KeyInterpolation::Smooth);
-    auto controller = std::make_shared<engine::AnimatorController>(id);
-    // The door opens as soon as its animator is switched on.
-    controller->AddState(state, 1.5f, false, clip);
-    auto& anim = o.AddComponent<engine::Animator>();
-    anim.SetController(controller);
-    anim.SetEnabled(enabled);
-    return anim;
-}
-
-/// A burst of particles (effects shown on arrival, sparks, explosions).
-GameObject& Effect(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Color color,
-                   bool active = false) {
-    GameObject& o = Empty(e, name, parent, pos);
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.startColor = color;
-    o.SetActive(active);
-    return o;
-}
-
-engine::AudioSource& Sound(GameObject& o, const char* clip, float seconds, bool loop = false) {
-    auto& a = o.AddComponent<engine::AudioSource>();
-    a.playOnAwake = false;
-    a.SetLoop(loop);
-    a.SetClip(engine::AudioClip::Create(clip, seconds));
-    return a;
-}
+using world::Block;
+using world::Effect;
+using world::Empty;
+using world::SceneCamera;
+using world::Sound;
+using world::Trigger;
 
 // ---- people
-
-/// A standing figure (officer, dummy enemy, driver): legs, body and head, origin at the feet.
-GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name, GameObject* parent, Vec3 pos,
-                   float yaw, std::shared_ptr<engine::Material> cloth) {
-    GameObject& o = Empty(e, name, parent, pos, yaw);
-    kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
-    kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
-    kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
-    return o;
-}
 
 /// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
 /// outfit screen's, worn as CarDemo (and the level controller) dress it.
@@ -225,491 +153,6 @@ GameObject& Driver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3
     return o;
 }
 
-// ---- vehicles
-
-struct VehicleParts {
-    GameObject* root = nullptr;
-    GameObject* model = nullptr;
-    GameObject* breaklights = nullptr;
-    GameObject* parachute = nullptr;
-    GameObject* splashes = nullptr;
-    GameObject* effects = nullptr;
-};
-
-void WheelModels(engine::Engine& e, const Palette& p, GameObject& car, float radius) {
-    engine::Transform* models = car.transform().Find("Wheel Models");
-    if (!models) return;
-    for (GameObject* w : models->children())
-        kit::Prop(e, "Tyre", Mesh::Cylinder(radius, 0.28f, 12), p.black, {}, {0, 0, 90}, w);
-}
-
-/// The police car of a level, or the forklift.
-VehicleParts BuildVehicle(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
-    const bool forklift = L.vehicle == "forklift";
-    const std::string name = "Vehicle" + std::to_string(L.index + 1);
-    const Vec3 at = L.start.position + Vec3(0, 0.05f, 0);
-    GameObject* root = nullptr;
-    GameObject* body = nullptr;
-    if (forklift) {
-        const ForkliftParts rig = BuildForklift(e, name, at, L.start.yaw, &parent);
-        root = rig.root;
-        body = rig.model;
-    } else {
-        vehicle::CarSpec params;
-        params.name = name;
-        root = &vehicle::CreateVehicle(e, params, at, L.start.yaw, &parent);
-    }
-    GameObject& car = *root;
-    VehicleParts v;
-    v.root = &car;
-    // Level 4's officers greet the car when it rolls past them.
-    if (L.index == 4)
-        if (engine::Transform* chassis = car.transform().Find("Body")) chassis->gameObject().tag = "PoliceMan";
-
-    if (!forklift) {
-        GameObject& model = Empty(e, "Model", &car);
-        body = &model;
-        transportlook::PoliceCarBody(e, p, model, models::WheelMounts(car));
-    }
-    GameObject& model = *body;
-    v.model = &model;
-    if (forklift) WheelModels(e, p, car, 0.32f);
-
-    GameObject& lights = Empty(e, "BrakeLights", &car);
-    for (float x : {-0.6f, 0.6f})
-        kit::Prop(e, "Lamp", Mesh::Box({0.35f, 0.15f, 0.05f}), p.red, {x, 0.85f, forklift ? -1.37f : -2.12f}, {}, &lights);
-    lights.SetActive(false);
-    v.breaklights = &lights;
-    car.AddComponent<CarBreak>().breaklights = &lights;
-
-    // The parachute opens after the stunt roll and stays until the car is back on a road.
-    GameObject& chute = Empty(e, "Parachute", &car, {0, 5.5f, 0});
-    kit::Prop(e, "Canopy", Mesh::Sphere(2.6f, 12), p.orange, {0, 0, 0}, {}, &chute).transform().localScale = {1, 0.35f, 1};
-    for (float x : {-1.2f, 1.2f})
-        kit::Prop(e, "Line", Mesh::Box({0.04f, 4.2f, 0.04f}), p.white, {x * 0.8f, -2.4f, 0}, {0, 0, x > 0 ? 15.f : -15.f},
-                  &chute);
-    chute.SetActive(false);
-    v.parachute = &chute;
-
-    // The spray the tyres throw up at speed: short-lived puffs left behind the car, low on the road.
-    GameObject& splash = Effect(e, "WaterSplashes", &car, {0, 0.25f, forklift ? -1.3f : -2.2f}, {0.82f, 0.80f, 0.74f, 0.4f});
-    splash.transform().SetLocalEulerAngles({-10, 180, 0});
-    if (auto* spray = splash.GetComponent<engine::ParticleSystem>()) {
-        spray->simulationSpace = engine::ParticleSimulationSpace::World;
-        spray->startLifetime = {0.5f, 0.8f};
-        spray->startSpeed = {1.f, 2.5f};
-        spray->startSize = {0.3f, 0.55f};
-        spray->rateOverTime = 24;
-        spray->shapeAngle = 20;
-        spray->shapeRadius = 0.7f;
-        spray->endSizeFactor = 2.5f;
-        spray->endAlphaFactor = 0;
-    }
-    v.splashes = &splash;
-    {
-        // The delivery bonus counter that pops up with the arrival effects.
-        GameObject& board = kit::Canvas(e, "DeliveryCoins" + std::to_string(L.index + 1), 11);
-        auto& box = kit::Panel(board, "Box", Place::Anchored(kit::kTop, {0, -300}, {420, 90}), look::kPanel);
-        kit::Image(box, "Icon", Place::Anchored(kit::kLeft, {50, 0}, {56, 56}), look::kGold, "circle");
-        auto& value = kit::Label(box, "Coins", "0", Place::Anchored(kit::kRight, {-150, 0}, {260, 80}), 46,
-                                 engine::ui::TextAnchor::MiddleRight, look::kGold);
-        board.AddComponent<Big_Truck_Manager1>().coin = &value;
-        board.SetActive(false);
-        v.effects = &board;
-    }
-
-    auto& pick = car.AddComponent<newpick>();
-    (void)pick;
-    auto& bay = car.AddComponent<PakingPointfor2ndVehcile>();
-    bay.Effects = v.effects;
-    bay.parking = false;
-    auto& water = car.AddComponent<WaterParticles>();
-    water.Water_Splashes = &splash;
-    auto& stay = car.AddComponent<Stayable>();
-    stay.carModel = &model;
-    stay.number = 3.f;
-    for (auto* w : car.GetComponentsInChildren<engine::WheelCollider>(true)) stay.WhellCol.emplace_back(w);
-    auto& roll = car.AddComponent<CarAutoRotation>();
-    roll.parasute = &chute;
-    return v;
-}
-
-// ---- roads, ground and water
-
-void BuildRoad(engine::Engine& e, const Palette& p, const TransportRoad& r, GameObject& parent, int id) {
-    auto mat = r.surface == "dirt" ? p.dirt : r.surface == "bridge" ? p.bridge : p.asphalt;
-    GameObject& road = Empty(e, "Road" + std::to_string(id), &parent);
-    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
-        const Vec3 a = r.points[i], b = r.points[i + 1];
-        const Vec3 d = b - a;
-        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        // Where two level stretches meet they overlap by half the width, so bends have no gaps; next
-        // to a slope the slab stops at the joint, or its edge would stand up out of the slope.
-        const auto level = [&](size_t k) { return std::abs(r.points[k + 1].y - r.points[k].y) < 0.01f; };
-        const bool here = level(i);
-        const float back = here && (i == 0 || level(i - 1)) ? r.width * 0.5f : 0.3f;
-        const float ahead = here && (i + 2 == r.points.size() || level(i + 1)) ? r.width * 0.5f : 0.3f;
-        const float len = glm::length(d) + back + ahead;
-        const Vec3 dir = glm::normalize(d);
-        GameObject& seg = Empty(e, "Segment" + std::to_string(i), &road, (a + b) * 0.5f + dir * ((ahead - back) * 0.5f));
-        seg.transform().LookAt(seg.transform().position() + dir);
-        seg.tag = "Road";
-        GameObject& slab = Block(e, "Slab", &seg, {r.width, 0.3f, len}, mat, {0, -0.13f, 0});
-        slab.tag = "Road";
-        if (r.surface != "dirt")
-            kit::Prop(e, "Line", Mesh::Box({0.25f, 0.02f, std::max(1.f, len - r.width)}), p.line, {0, 0.03f, 0}, {},
-                      &seg);
-        if (r.surface == "bridge" || a.y > 1 || b.y > 1) {
-            // Railings and piers where the road leaves the ground.
-            // Railings stop short of the bends so they never cross the next stretch of road.
-            const float railLen = glm::length(d) - r.width;
-            if (railLen > 1.f)
-                for (float x : {-0.5f, 0.5f})
-                    Block(e, "Rail", &seg, {0.25f, 0.6f, railLen}, p.concrete, {x * (r.width - 0.25f), 0.3f, 0});
-            const int piers = std::max(1, static_cast<int>(flat / 18.f));
-            for (int k = 0; k <= piers; ++k) {
-                const Vec3 at = glm::mix(a, b, float(k) / float(piers));
-                if (at.y < 1.f && r.surface != "bridge") continue;
-                const float h = std::max(1.f, at.y + 1.f);
-                kit::Prop(e, "Pier", Mesh::Box({1.2f, h, 1.2f}), p.concrete, at - Vec3(0, h * 0.5f + 0.3f, 0), {},
-                          &road);
-            }
-        }
-    }
-    // A round patch at each bend, so the corner reads as one road.
-    for (size_t i = 1; i + 1 < r.points.size(); ++i)
-        kit::Prop(e, "Bend", Mesh::Cylinder(r.width * 0.5f, 0.3f, 18), mat, r.points[i] + Vec3(0, -0.125f, 0), {},
-                  &road);
-}
-
-void BuildHill(engine::Engine& e, const TransportHill& h, GameObject& parent, std::shared_ptr<engine::Material> m,
-               int id) {
-    const int n = 16;
-    const float cell = 2 * h.radius / float(n);
-    std::vector<float> heights(static_cast<size_t>((n + 1) * (n + 1)));
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) {
-            const float dx = float(x) * cell - h.radius, dz = float(z) * cell - h.radius;
-            const float t = std::max(0.f, 1.f - (dx * dx + dz * dz) / (h.radius * h.radius));
-            heights[static_cast<size_t>(z * (n + 1) + x)] = h.height * t * t * (3 - 2 * t);
-        }
-    GameObject& o = kit::Prop(e, "Hill" + std::to_string(id), Mesh::Terrain(n, n, {cell, cell}, heights), std::move(m),
-                              {h.x - h.radius, -0.05f, h.z - h.radius}, {}, &parent);
-    o.AddComponent<engine::TerrainCollider>().SetHeights(n + 1, n + 1, heights, 2 * h.radius, 2 * h.radius);
-}
-
-// ---- the truck
-
-struct TruckParts {
-    GameObject* root = nullptr;
-    GameObject* ramp = nullptr;
-    GameObject* loadingCamera = nullptr;
-    GameObject* deliveryBay = nullptr;
-    /// The loading zone with its marks.
-    GameObject* loadingArea = nullptr;
-    Vec3 loweredRamp{0.f};
-};
-
-constexpr float kDeckHeight = 1.3f;
-constexpr float kRampLength = 6.5f;
-constexpr float kRampFoot = 3.5f;
-
-/// The car carrier at the level's loading point: a static truck (a car on a moving body would not
-/// be carried), the ramp that swings down, the loading zone and the delivery bay on the deck.
-TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& parent) {
-    TruckParts t;
-    GameObject& root = Empty(e, "EndPoint" + std::to_string(L.index + 1), &parent, L.truck.pose.position,
-                             L.truck.pose.yaw);
-    t.root = &root;
-    const float run = std::sqrt(kRampLength * kRampLength - kDeckHeight * kDeckHeight);
-    const float hinge = kRampFoot + run;
-    const float deckLen = 14.f;
-    const float deckMid = hinge + deckLen * 0.5f;
-
-    // The loading zone and its marks in one group, so a level can keep the truck shut for a while.
-    GameObject& area = Empty(e, "LoadingArea", &root);
-    t.loadingArea = &area;
-    Trigger(e, "LoadingZone", &area, {7, 3, 6}, {0, 1.5f, -0.5f}, 0, "loading");
-    // Arrows on the ground lead the driver into the zone.
-    kit::Prop(e, "ZoneMark", Mesh::Box({6.5f, 0.03f, 5.5f}), p.yellow, {0, 0.04f, -0.5f}, {}, &area);
-    kit::Prop(e, "ZoneInner", Mesh::Box({5.5f, 0.04f, 4.5f}), p.asphalt, {0, 0.05f, -0.5f}, {}, &area);
-
-    GameObject& truck = Empty(e, "Truck", &root);
-    Block(e, "Deck", &truck, {4.2f, 0.3f, deckLen}, p.steel, {0, kDeckHeight - 0.15f, deckMid});
-    // Side walls along the ramp and the deck keep a car that comes up a little crooked on board:
-    // it slides along them, and there is no wall end for it to hit on the way up.
-    for (float side : {-1.f, 1.f})
-        Block(e, "Rail", &truck, {0.2f, 0.6f, deckLen}, p.truck, {side * 2.05f, kDeckHeight + 0.3f, deckMid});
-    Block(e, "Frame", &truck, {2.2f, 0.5f, deckLen + 5}, p.black, {0, 0.75f, deckMid + 2.f});
-    Block(e, "Cab", &truck, {3.0f, 3.0f, 3.6f}, p.truck, {0, 2.0f, hinge + deckLen + 2.0f});
-    kit::Prop(e, "CabWindow", Mesh::Box({2.6f, 1.0f, 0.05f}), p.glass, {0, 2.8f, hinge + deckLen + 3.82f}, {}, &truck);
-    Block(e, "Headboard", &truck, {3.2f, 1.6f, 0.2f}, p.truck, {0, kDeckHeight + 0.8f, hinge + deckLen - 0.1f});
-    for (float z : {hinge + 1.5f, hinge + 3.0f, hinge + deckLen - 1.0f, hinge + deckLen + 2.8f})
-        for (float x : {-1.35f, 1.35f})
-            kit::Prop(e, "Wheel", Mesh::Cylinder(0.5f, 0.45f, 14), p.black, {x, 0.5f, z}, {0, 0, 90}, &truck);
-
-    // The ramp swings about its top edge at the back of the deck.
-    GameObject& ramp = Empty(e, "Ramp", &root, {0, kDeckHeight, hinge});
-    GameObject& plank = Block(e, "Plank", &ramp, {4.0f, 0.12f, kRampLength}, p.steel, {0, -0.06f, -kRampLength * 0.5f});
-    for (float side : {-1.f, 1.f})
-        Block(e, "Side", &plank, {0.2f, 0.6f, kRampLength}, p.truck, {side * 2.05f, 0.36f, 0});
-    ramp.tag = "Road";
-    t.loweredRamp = Vec3(-std::asin(kDeckHeight / kRampLength) * engine::kRad2Deg, 0, 0);
-    ramp.transform().SetLocalEulerAngles(L.truck.rampDown ? t.loweredRamp : Vec3(78, 0, 0));
-    Sound(ramp, "ramp", 5.f);
-    t.ramp = &ramp;
-
-    GameObject& bay = Trigger(e, "DeliveryBay", &root, {2.6f, 2.2f, 3.0f}, {0, kDeckHeight + 1.1f, deckMid + 1.f}, 0,
-                              "ParkPoint");
-    kit::Prop(e, "BayMark", Mesh::Box({2.6f, 0.02f, 3.0f}), p.green, {0, -1.09f, 0}, {}, &bay);
-    t.deliveryBay = &bay;
-
-    // The helicopter that watches over the loading.
-    GameObject& heli = Empty(e, "Helicopter", &root, {6, 16, deckMid});
-    kit::Prop(e, "Hull", Mesh::Capsule(1.2f, 5.f, 12), p.police, {}, {90, 0, 0}, &heli);
-    kit::Prop(e, "Tail", Mesh::Box({0.3f, 0.4f, 4.f}), p.police, {0, 0.3f, -4.f}, {}, &heli);
-    GameObject& rotor = kit::Prop(e, "Rotor", Mesh::Box({9.f, 0.05f, 0.35f}), p.black, {0, 1.4f, 0}, {}, &heli);
-    GameObject& tailRotor = kit::Prop(e, "TailRotor", Mesh::Box({0.05f, 1.6f, 0.2f}), p.black, {0.25f, 0.5f, -5.8f}, {}, &heli);
-    tailRotor.AddComponent<tirerotate1>().Tirespeed = 900;
-    auto& spin = heli.AddComponent<FanRotator>();
-    spin.fans.emplace_back(&rotor);
-    spin.y_rot = 24;
-    heli.SetActive(false);
-    root.AddComponent<Big_Truck_Manager>().heli = &heli;
-
-    engine::Camera& cam = SceneCamera(e, "LoadingCamera", &root, {9, 5.5f, 1.f}, L.truck.pose.position, 3);
-    cam.transform().LookAt(root.transform().TransformPoint({0, 1.5f, hinge + 3}));
-    t.loadingCamera = &cam.gameObject();
-    // Off until a loading starts; a level whose car only joins later must not look through it.
-    t.loadingCamera->SetActive(false);
-    return t;
-}
-
-// ---- props
-
-struct LevelBuild {
-    const TransportLevel* L = nullptr;
-    GameObject* level = nullptr;
-    std::vector<GameObject*> checkpoints;
-};
-
-void BuildCheckpoint(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr) {
-    GameObject& cp = Trigger(e, "Checkpoint" + std::to_string(b.checkpoints.size() + 1), b.level, {12, 4, 3},
-                             pr.position + Vec3(0, 2, 0), pr.yaw);
-    kit::Prop(e, "ArchLeft", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {-6, 0.5f, 0}, {}, &cp);
-    kit::Prop(e, "ArchRight", Mesh::Box({0.5f, 5, 0.5f}), p.yellow, {6, 0.5f, 0}, {}, &cp);
-    kit::Prop(e, "ArchTop", Mesh::Box({12.5f, 0.6f, 0.5f}), p.yellow, {0, 3.0f, 0}, {}, &cp);
-    cp.AddComponent<checkpoint>().CheckPointSound = &Sound(cp, "checkpoint", 0.6f);
-    cp.AddComponent<checks>().partcle = &Effect(e, "Sparks", &cp, {0, 1, 0}, look::kGold);
-    b.checkpoints.push_back(&cp);
-}
-
-void BuildJump(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam) {
-    GameObject& jump = Empty(e, "JumpRamp", b.level, pr.position, pr.yaw);
-    // The wedge rises towards +Z: a 2 m lip the car takes at full throttle.
-    GameObject& wedge = kit::Prop(e, "Ramp", Mesh::Wedge({8, 2, 12}), p.orange, {0, 1.f, 0}, {}, &jump);
-    wedge.tag = "Road";
-    {
-        const engine::MeshGeometry g = Mesh::Wedge({8, 2, 12})->BuildGeometry();
-        wedge.AddComponent<engine::MeshCollider>(g.positions, g.indices, false);
-    }
-    GameObject& sign = kit::Prop(e, "BoostSign", Mesh::Box({6, 0.05f, 2}), p.yellow, {0, 0.06f, -22}, {}, &jump);
-    sign.SetActive(false);
-    GameObject& runUp = Trigger(e, "RunUp", &jump, {9, 3, 3}, {0, 1.5f, -26});
-    runUp.AddComponent<AllowJump>().cube = &sign;
-    GameObject& air = Trigger(e, "Jump", &jump, {9, 3, 3}, {0, 3.5f, 7.f}, 0, "Jump");
-    auto& j = air.AddComponent<Jump>();
-    j.cam = &stuntCam;
-    j.cube = &sign;
-    j.cube1 = &runUp;
-}
-
-void BuildProp(engine::Engine& e, const Palette& p, LevelBuild& b, const TransportProp& pr, GameObject& stuntCam,
-               int n) {
-    GameObject* lv = b.level;
-    const std::string id = "L" + std::to_string(b.L->index) + "P" + std::to_string(n);
-    const Vec3 at = pr.position;
-    const std::string& t = pr.type;
-    if (t == "house") {
-        GameObject& h = Empty(e, "House", lv, at, pr.yaw);
-        Block(e, "Walls", &h, {9, 5, 8}, p.wall, {0, 2.5f, 0});
-        kit::Prop(e, "Roof", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, 2.0f}, {}, &h);
-        kit::Prop(e, "RoofBack", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, -2.0f}, {0, 180, 0}, &h);
-        kit::Prop(e, "Door", Mesh::Box({1.2f, 2.2f, 0.05f}), p.trunk, {0, 1.1f, 4.02f}, {}, &h);
-    } else if (t == "tree") {
-        GameObject& tr = Empty(e, "Tree", lv, at);
-        Block(e, "Trunk", &tr, {0.5f, 3, 0.5f}, p.trunk, {0, 1.5f, 0});
-        kit::Prop(e, "Crown", Mesh::Sphere(2.2f, 10), p.leaves, {0, 4.3f, 0}, {}, &tr);
-    } else if (t == "lamp") {
-        GameObject& l = Empty(e, "Lamp", lv, at, pr.yaw);
-        Block(e, "Pole", &l, {0.2f, 6, 0.2f}, p.steel, {0, 3, 0});
-        kit::Prop(e, "Head", Mesh::Box({0.5f, 0.2f, 1.2f}), p.yellow, {0, 6, 0.4f}, {}, &l);
-    } else if (t == "garage") {
-        // A garage over the road whose door rolls up as the car comes near.
-        GameObject& g = Empty(e, "Garage", lv, at, pr.yaw);
-        for (float x : {-6.f, 6.f}) Block(e, "Wall", &g, {1, 6, 14}, p.wall, {x, 3, 0});
-        Block(e, "Roof", &g, {13, 0.6f, 14}, p.roofRed, {0, 6.3f, 0});
-        GameObject& door = Block(e, "Door", &g, {11, 5.8f, 0.3f}, p.steel, {0, 2.9f, -6.8f});
-        SlidingLeaf(door, {0, 2.9f, -6.8f}, {0, 8.5f, -6.8f}, id + "Door");
-        GameObject& zone = Trigger(e, "DoorSensor", &g, {11, 4, 24}, {0, 2, -8});
-        zone.AddComponent<GarageAnim>().GarageDoor = &door;
-    } else if (t == "sliding_doors") {
-        GameObject& g = Empty(e, "SlidingGate", lv, at, pr.yaw);
-        for (float x : {-7.f, 7.f}) Block(e, "Post", &g, {1, 5, 1}, p.concrete, {x, 2.5f, 0});
-        Block(e, "Lintel", &g, {15, 0.8f, 1}, p.concrete, {0, 5.4f, 0});
-        GameObject& left = Block(e, "LeftDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {-3.25f, 2.25f, 0});
-        GameObject& right = Block(e, "RightDoor", &g, {6.5f, 4.5f, 0.3f}, p.orange, {3.25f, 2.25f, 0});
-        SlidingLeaf(left, {-3.25f, 2.25f, 0}, {-9.5f, 2.25f, 0}, id + "Left");
-        SlidingLeaf(right, {3.25f, 2.25f, 0}, {9.5f, 2.25f, 0}, id + "Right");
-        GameObject& zone = Trigger(e, "Sensor", &g, {14, 4, 40}, {0, 2, 0});
-        auto& dc = zone.AddComponent<doorclose>();
-        dc.leftdoor = &left;
-        dc.rightdoor = &right;
-    } else if (t == "container") {
-        const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
-        Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
-    } else if (t == "crate") {
-        GameObject& c = Empty(e, "Crate", lv, at + Vec3(0, 0.61f, 0), pr.yaw);
-        c.AddComponent<engine::Rigidbody>(60.f);
-        kit::Prop(e, "Box", Mesh::Box(Vec3(1.2f)), p.wood, {}, {}, &c);
-        c.AddComponent<engine::BoxCollider>(Vec3(1.2f));
-        GameObject& sensor = Empty(e, "Sensor", &c);
-        sensor.AddComponent<engine::BoxCollider>(Vec3(2.6f, 1.6f, 2.6f)).SetTrigger(true);
-        c.AddComponent<CrateTrigger>();
-    } else if (t == "pallet") {
-        // A loaded pallet the forklift can lift; it stands still until something moves it.
-        BuildPallet(e, lv, at, pr.yaw);
-    } else if (t == "boat") {
-        GameObject& boat = Empty(e, "Boat", lv, at + Vec3(0, 0.3f, 0), pr.yaw);
-        auto& rb = boat.AddComponent<engine::Rigidbody>(900.f);
-        rb.SetConstraints(engine::FreezeAll);
-        GameObject& hull = kit::Prop(e, "Hull", Mesh::Box({3, 1.2f, 8}), p.white, {0, 0.3f, 0}, {}, &boat);
-        kit::Prop(e, "Cabin", Mesh::Box({2.2f, 1.4f, 2.6f}), p.blue, {0, 1.5f, -0.8f}, {}, &hull);
-        boat.AddComponent<engine::BoxCollider>(Vec3(3, 1.6f, 8), Vec3(0, 0.5f, 0));
-        Effect(e, "Explosion", &boat, {0, 2, 0}, look::kStop).transform().SetAsFirstSibling();
-        auto& bd = boat.AddComponent<BoatDestroy>();
-        bd.Black_Mat = {p.burnt};
-        bd.Force = 400000;
-    } else if (t == "hangar") {
-        GameObject& h = Empty(e, "Hangar", lv, at, pr.yaw);
-        Block(e, "Back", &h, {40, 14, 1}, p.hangar, {0, 7, -15});
-        for (float x : {-20.f, 20.f}) Block(e, "Side", &h, {1, 14, 30}, p.hangar, {x, 7, 0});
-        Block(e, "Roof", &h, {41, 1, 31}, p.steel, {0, 14.5f, 0});
-    } else if (t == "police_welcome") {
-        GameObject& w = Trigger(e, "PoliceWelcome", lv, {14, 4, 10}, at + Vec3(0, 2, 0), pr.yaw);
-        GameObject& o1 = Figure(e, p, "PoliceMan1", lv, at + Vec3(-7, 0, 2), 90, p.police);
-        GameObject& o2 = Figure(e, p, "PoliceMan2", lv, at + Vec3(7, 0, 2), -90, p.police);
-        for (GameObject* o : {&o1, &o2}) {
-            auto clip = engine::AnimationClip::Create(id + "Salute", 0.8f, engine::WrapMode::PingPong);
-            clip->RotationEuler("Body", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}}, engine::KeyInterpolation::Smooth);
-            auto ctl = std::make_shared<engine::AnimatorController>(id + o->name);
-            ctl->AddState("Welcome", 0.8f, true, clip);
-            o->AddComponent<engine::Animator>().SetController(ctl);
-        }
-        auto& pw = w.AddComponent<PoliceWelcomeTrigger>();
-        pw.PoliceMan1 = &o1;
-        pw.PoliceMan2 = &o2;
-    } else if (t == "tyres") {
-        GameObject& s = Empty(e, "TyreStack", lv, at, pr.yaw);
-        for (int k = 0; k < 3; ++k)
-            for (int h = 0; h < 3 - k; ++h)
-                kit::Prop(e, "Tyre", Mesh::Cylinder(0.45f, 0.3f, 12), p.black, {float(k) * 0.95f - 0.95f + float(h) * 0.48f, 0.15f + float(h) * 0.3f, 0},
-                          {}, &s);
-        s.AddComponent<engine::BoxCollider>(Vec3(3, 1, 1), Vec3(0, 0.5f, 0));
-    } else if (t == "checkpoint") {
-        BuildCheckpoint(e, p, b, pr);
-    } else if (t == "jump") {
-        BuildJump(e, p, b, pr, stuntCam);
-    } else if (t == "fan") {
-        GameObject& f = Empty(e, "Fan", lv, at, pr.yaw);
-        Block(e, "Stand", &f, {0.6f, 6, 0.6f}, p.steel, {0, 3, 0});
-        GameObject& hub = kit::Prop(e, "Hub", Mesh::Cylinder(0.5f, 0.5f, 12), p.black, {0, 6.5f, 0.4f}, {90, 0, 0}, &f);
-        GameObject& blades = Empty(e, "Blades", &f, {0, 6.5f, 0.7f});
-        for (float a : {0.f, 120.f, 240.f})
-            kit::Prop(e, "Blade", Mesh::Box({0.5f, 3.2f, 0.08f}), p.white, {0, 0, 0}, {0, 0, a}, &blades);
-        (void)hub;
-        auto& rot = f.AddComponent<FanRotator>();
-        rot.fans.emplace_back(&blades);
-        rot.z_rot = 6;
-    } else if (t == "lab_gate" || t == "cell_door") {
-        // Opened on foot by looking at it (layer 9).
-        const bool lab = t == "lab_gate";
-        GameObject& g = Empty(e, lab ? "LabGate" : "CellDoor", lv, at, pr.yaw);
-        Block(e, "Frame", &g, {5, 4, 0.6f}, p.concrete, {0, 4.5f, 0});
-        GameObject& door = Block(e, "Door", &g, {3.6f, 3.2f, 0.2f}, lab ? p.steel : p.black, {0, 1.6f, 0});
-        door.tag = lab ? "LabGate" : "CellDoor";
-        door.layer = 9;
-        OneShotAnimator(door, "OpenDoor", {0, 1.6f, 0}, {3.8f, 1.6f, 0}, id + "Gate", false);
-    } else if (t == "broken_truck") {
-        GameObject& bt = Empty(e, "BrokenTruck", lv, at, pr.yaw);
-        Block(e, "Cab", &bt, {3, 3, 3.6f}, p.truck, {0, 2, 8});
-        Block(e, "Deck", &bt, {3.2f, 0.4f, 12}, p.steel, {0, 1.2f, 0});
-        GameObject& smoke = Effect(e, "Smoke", &bt, {0, 4, 8}, {0.3f, 0.3f, 0.3f, 0.8f}, true);
-        auto clip = engine::AnimationClip::Create(id + "Shake", 0.3f, engine::WrapMode::Loop);
-        clip->Position("Cab", {{0.f, {0, 2, 8}}, {0.15f, {0.05f, 2.08f, 8}}, {0.3f, {0, 2, 8}}});
-        auto ctl = std::make_shared<engine::AnimatorController>(id + "Truck");
-        ctl->AddState("Broken", 0.3f, true, clip);
-        auto& anim = bt.AddComponent<engine::Animator>();
-        anim.SetController(ctl);
-        anim.SetEnabled(false);
-        (void)smoke;
-    } else if (t == "barrier") {
-        Block(e, "Barrier", lv, {1.0f, 1.1f, 4.0f}, p.red, at + Vec3(0, 0.55f, 0), {0, pr.yaw, 0});
-    } else if (t == "wreck" || t == "plane") {
-        const bool wreck = t == "wreck";
-        GameObject& pl = Empty(e, wreck ? "Wreck" : "Plane", lv, at, pr.yaw);
-        auto m = wreck ? p.burnt : p.white;
-        Block(e, "Fuselage", &pl, {4, 4, 26}, m, {0, 2.5f, 0}, {wreck ? 8.f : 0.f, 0, wreck ? 12.f : 0.f});
-        Block(e, "Wing", &pl, {28, 0.4f, 5}, m, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
-        kit::Prop(e, "Fin", Mesh::Box({0.4f, 5, 3}), wreck ? p.burnt : p.blue, {0, 6, -11}, {}, &pl);
-    }
-}
-
-// ---- the forklift's lift task
-
-/// A spinning arrow that hangs over what the player has to go to.
-GameObject& Marker(engine::Engine& e, std::shared_ptr<engine::Material> m, const std::string& name, GameObject* parent,
-                   Vec3 pos) {
-    GameObject& marker = Empty(e, name, parent, pos);
-    GameObject& spin = Empty(e, "Arrow", &marker);
-    kit::Prop(e, "Shaft", Mesh::Box({0.16f, 0.7f, 0.16f}), m, {0, 0.55f, 0}, {}, &spin);
-    kit::Prop(e, "Head", Mesh::Box({0.46f, 0.46f, 0.3f}), m, {0, 0, 0}, {0, 0, 45}, &spin);
-    auto& rot = marker.AddComponent<FanRotator>();
-    rot.fans.emplace_back(&spin);
-    rot.y_rot = 2;
-    return marker;
-}
-
-/// The cargo pallet, the square it goes to, and the hand-over: the truck's loading zone stays shut
-/// until the pallet is down in the square.
-void BuildLift(engine::Engine& e, const Palette& p, const TransportLevel& L, GameObject& level, TruckParts& truck) {
-    GameObject& cargo = BuildPallet(e, &level, L.lift.pallet.position, L.lift.pallet.yaw, "CargoPallet");
-    cargo.AddComponent<PalletRecover>();
-    GameObject& palletMarker = Marker(e, p.orange, "PalletMarker", &cargo, {0, 2.4f, 0});
-
-    const Vec3 size = L.lift.drop.size;
-    GameObject& square = Trigger(e, "DropSquare", &level, size, L.lift.drop.position + Vec3(0, size.y * 0.5f, 0));
-    const float floor = -size.y * 0.5f + 0.035f;
-    for (float side : {-1.f, 1.f}) {
-        kit::Prop(e, "Line", Mesh::Box({size.x, 0.02f, 0.2f}), p.yellow, {0, floor, side * (size.z * 0.5f - 0.1f)}, {},
-                  &square);
-        kit::Prop(e, "Line", Mesh::Box({0.2f, 0.02f, size.z}), p.yellow, {side * (size.x * 0.5f - 0.1f), floor, 0}, {},
-                  &square);
-    }
-    GameObject& squareMarker = Marker(e, p.orange, "SquareMarker", &square, {0, floor + 2.6f, 0});
-
-    GameObject* area = truck.loadingArea;
-    if (area) {
-        Marker(e, p.green, "LoadingMarker", area, {0, 3.2f, -0.5f});
-        area->SetActive(false);
-    }
-    GameObject& task = Empty(e, "LiftTask", &level);
-    task.AddComponent<LifterLevel>().EnableObject = area;
-    auto& zone = square.AddComponent<PalletDropZone>();
-    zone.LiftTask = &task;
-    zone.Markers = {&palletMarker, &squareMarker};
-}
-
 // ---- shared scenery
 
 struct Scenery {
@@ -739,7 +182,7 @@ Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
     kit::Prop(e, "DirtField", Mesh::Box({120, 0.04f, 260}), p.dirt, {-260, 0.01f, 200}, {}, &off);
     for (int k = 0; k < 8; ++k) {
         TransportHill h{-300.f + float(k % 3) * 35.f, 90.f + float(k) * 30.f, 14.f, 3.f + float(k % 4)};
-        BuildHill(e, h, off, p.dirt, k);
+        world::BuildHill(e, h, off, p.dirt, k);
     }
     s.offroad = &off;
 
@@ -767,35 +210,296 @@ std::shared_ptr<engine::Material> Sky(const std::string& name, Color top, Color 
     });
 }
 
-// The kit's events reach the level's kill counter and the HUD's fail panel; a rebuilt scene
-// replaces the previous scene's listeners instead of adding to them.
-engine::RunStatic<int> killHook{0};
-engine::RunStatic<int> deathHook{0};
-
-void ConnectShooterHooks() {
-    auto& died = shooter::ShooterHooks::enemyDied();
-    auto& fell = shooter::ShooterHooks::characterDied();
-    if (killHook.Get()) died.Remove(killHook.Get());
-    if (deathHook.Get()) fell.Remove(deathHook.Get());
-    killHook = died.Add([](shooter::EnemyAI&) {
+// The kit's events reach the level's kill counter and the HUD's fail panel for as long as the
+// scene's game controller lives; a rebuilt scene's controller connects afresh.
+void ConnectShooterHooks(GameObject& owner) {
+    auto& held = owner.AddComponent<engine::Listening>();
+    held.Keep(shooter::ShooterHooks::enemyDied().Connect([](shooter::EnemyAI&) {
         if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
-    });
-    deathHook = fell.Add([](shooter::FpsCharacter&) {
+    }));
+    held.Keep(shooter::ShooterHooks::characterDied().Connect([](shooter::FpsCharacter&) {
         if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail("You were shot down.");
-    });
+    }));
     // The fight stands still while the game is paused (the pause panel, a video offer).
     shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
 }
 
+// ---- one level
+
+/// What a level is built with: the scene's shared parts.
+struct LevelContext {
+    engine::Engine& e;
+    const Palette& p;
+    const world::RoadLook& roadLook;
+    std::shared_ptr<engine::Material> groundMat;
+    GameObject& levelsRoot;
+    GameObject& vehiclesRoot;
+    GameObject& endRoot;
+    GameObject& stuntCam;
+    engine::ui::Image& fade;
+    GameObject& player;
+    const TransportHudParts& hud;
+    GameObject& carCamera;
+    GameObject& controls;
+    GameObject* skipButton;
+    CarTransGameController& controller;
+};
+
+struct BuiltLevel {
+    /// The vehicle the level starts in (the jeep of a two-vehicle level).
+    GameObject* vehicle = nullptr;
+    GameObject* level = nullptr;
+    /// The truck at the end.
+    GameObject* end = nullptr;
+};
+
+/// The played level's roads, ground, props, pickups, vehicle, truck, on-foot parts and opening,
+/// built switched off for the level controller to start.
+BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
+    auto& [e, p, roadLook, groundMat, levelsRoot, vehiclesRoot, endRoot, stuntCam, fade, player, hud, carCamera,
+           controls, skipButton, controller] = ctx;
+    const std::string n = std::to_string(L.index + 1);
+    GameObject& level = Empty(e, "Level" + n, &levelsRoot);
+    TransportPropSite b{e, p, &level, L.index, &stuntCam, {}};
+    for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roadLook, L.roads[i], level, static_cast<int>(i));
+    for (size_t i = 0; i < L.hills.size(); ++i)
+        world::BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
+    for (const TransportBox& w : L.water) {
+        GameObject& water =
+            world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f, 0.05f, p.water, level);
+        water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
+    }
+    for (const TransportBox& f : L.failZones) {
+        GameObject& zone = world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
+        zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
+    }
+    for (size_t i = 0; i < L.props.size(); ++i)
+        if (!TransportPrefabs().Build(b, L.props[i], static_cast<int>(i)))
+            engine::LogError("transport level " + n + ": no prefab for prop type '" + L.props[i].type + "'");
+    // Checkpoints chain: each one hands over to the next; only the first shows at the start.
+    for (size_t i = 0; i < b.checkpoints.size(); ++i) {
+        GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
+        b.checkpoints[i]->AddComponent<Activates>().nextCheckPoint = next;
+        auto& act = b.checkpoints[i]->AddComponent<Activate>();
+        act.checkPoint = next;
+        act.isLast = next == nullptr;
+        if (i > 0) b.checkpoints[i]->SetActive(false);
+    }
+    for (size_t i = 0; i < L.pickups.size(); ++i) {
+        const TransportPickup& pk = L.pickups[i];
+        GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
+        o.tag = pk.type;
+        o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
+        if (pk.type == "coin") {
+            GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
+            o.AddComponent<FanRotator>().fans.emplace_back(&disc);
+            o.GetComponent<FanRotator>()->y_rot = 3;
+        } else {
+            kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
+            kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
+        }
+    }
+
+    // Vehicle and truck.
+    VehicleParts v = BuildVehicle(e, p, L, vehiclesRoot);
+    TruckParts truck = BuildTruck(e, p, L, endRoot);
+    auto& load = v.root->AddComponent<TruckLoading>();
+    load.loadingPlank = truck.ramp;
+    load.plankRot = truck.loweredRamp;
+    load.playertargetPos = L.truck.pose.position;
+    load.playertargetRos = Vec3(0, L.truck.pose.yaw, 0);
+    load.Camera_ = truck.loadingCamera;
+    load.car = L.truck.rampDown;
+    v.root->SetActive(false);
+    truck.root->SetActive(false);
+    // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
+    GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
+    // Both vehicles' pickups flash the HUD's icons and count in its level coins.
+    for (GameObject* car : {v.root, first})
+        if (car && hud.ui)
+            if (auto* pick = car->GetComponent<newpick>()) ConnectPickups(*pick, *hud.ui);
+
+    // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
+    GameObject* firstMarker = nullptr;
+    std::vector<Destination*> returns;
+    for (size_t k = 0; k < L.onFoot.size(); ++k) {
+        const TransportOnFoot& f = L.onFoot[k];
+        const std::string id = std::to_string(k + 1);
+        GameObject& area = Empty(e, "OnFoot" + id, &level);
+        GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
+                                     f.marker.yaw);
+        kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
+        GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
+        kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
+        GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
+        GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
+        auto& leave = marker.AddComponent<Destination>();
+        leave.EnemiesOn = true;
+        leave.fadeimg = &fade.gameObject();
+        leave.positions = {&playerPos, &carPos};
+        auto& ret = back.AddComponent<Destination>();
+        ret.playertocar = true;
+        ret.fadeimg = &fade.gameObject();
+        ret.positions = {&playerPos, &carPos};
+        if (L.carTakenAway) {
+            // The parked copy of the car stands where the driver got out, in the car's own
+            // bodywork and the paint chosen for it.
+            GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
+            GameObject& shell = Empty(e, "Model", &demo, {0, 0, -1.5f});
+            transportlook::PoliceCarBody(e, p, shell);
+            for (float x : {-0.82f, 0.82f})
+                for (float z : {-1.35f, 1.35f})
+                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
+            demo.SetActive(false);
+            leave.Democar = &demo;
+            ret.Democar = &demo;
+        }
+        // The way back shows once the driver is out and this part's enemies are down.
+        back.SetActive(false);
+        auto& way = area.AddComponent<OnFootReturn>();
+        way.start = &leave;
+        way.returnMarker = &back;
+        for (size_t q = 0; q < f.enemies.size(); ++q) {
+            const TransportPose& ep = f.enemies[q];
+            // The figure that stands there until the driver gets out, and the enemy that takes
+            // its place then: the same person, in the same spot.
+            const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
+            GameObject& dummy = shooter::CreateEnemyDummy(e, &area, ep.position, ep.yaw,
+                                                          "Dummy" + std::to_string(q + 1), &gang);
+            GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
+                                                     "Enemy" + std::to_string(q + 1), &gang);
+            enemy.transform().SetParent(&area.transform());
+            if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
+                ai->target = player.GetComponent<shooter::FpsCharacter>();
+                // Early levels fight softer.
+                ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
+                ai->damage = 6;
+                way.enemies.emplace_back(ai);
+            }
+            enemy.SetActive(false);
+            leave.NewEnemy.emplace_back(&enemy);
+            leave.DummyEnemy.emplace_back(&dummy);
+        }
+        if (firstMarker == nullptr) firstMarker = &marker;
+        // The next part's marker waits until this part is over.
+        if (!returns.empty()) {
+            returns.back()->NextDestination = &marker;
+            marker.SetActive(false);
+        }
+        returns.push_back(&ret);
+    }
+
+    // Openings.
+    auto& lm = level.AddComponent<LevelManagerTransport>();
+    lm.MsgPanel = {hud.msgPanel};
+    lm.rcc_camera = &carCamera;
+    lm.carControll = &controls;
+    if (L.opening == TransportOpening::Animation) {
+        lm.anim = true;
+        lm.anim_time = L.animTime;
+        const Vec3 start = L.start.position;
+        const Vec3 end = L.truck.pose.position;
+        engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
+        auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
+        mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
+                        start + Vec3(0, 4, -9)};
+        mover.duration = L.animTime;
+        mover.faceTravel = false;
+        auto& look = fly.gameObject().AddComponent<camrotate1>();
+        look.Target = v.root;
+        look.speed = 0;
+        fly.gameObject().SetActive(false);
+        lm.anim_Camera = &fly.gameObject();
+    } else if (L.opening == TransportOpening::CutScene) {
+        lm.cutscene = true;
+        engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
+                                        L.truck.pose.position, 3);
+        auto& orbit = cs.gameObject().AddComponent<camrotate1>();
+        orbit.Target = truck.root;
+        orbit.speed = 6;
+        auto& csc = cs.gameObject().AddComponent<CutSceneCamera>();
+        csc.rcc_camera = &carCamera;
+        csc.carControll = &controls;
+        csc.Skip = skipButton;
+        controller.CutScene = &cs.gameObject();
+    } else if (L.opening == TransportOpening::BrokenTruck) {
+        // A service van drives up to the broken truck; two shots, then the level starts.
+        GameObject* broken = b.brokenTruck;
+        const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
+        GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
+        GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
+        GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
+        shot2.SetActive(false);
+        GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
+        van.tag = "OtherPlayer";
+        van.AddComponent<engine::Rigidbody>(1500.f).SetKinematic(true);
+        van.AddComponent<engine::BoxCollider>(Vec3(2, 2, 4.5f), Vec3(0, 1.1f, 0));
+        kit::Prop(e, "Van", Mesh::Box({2, 2, 4.5f}), p.white, {0, 1.1f, 0}, {}, &van);
+        for (float z : {-1.4f, 1.4f})
+            for (float x : {-1.05f, 1.05f}) {
+                GameObject& hub = Empty(e, "Wheel", &van, {x, 0.4f, z});
+                kit::Prop(e, "Tyre", Mesh::Cylinder(0.4f, 0.3f, 12), p.black, {}, {0, 0, 90}, &hub);
+                hub.AddComponent<tirerotate>().Tirespeed = 540;
+            }
+        auto& drive = van.AddComponent<tween::PathMover>();
+        drive.points = {at + Vec3(0, 0.1f, -45), at + Vec3(0, 0.1f, -12)};
+        drive.duration = 3;
+        auto& oo = stage.AddComponent<OutOfOrder>();
+        oo.modelTruck = broken;
+        oo.obj1 = &shot1;
+        oo.obj2 = &shot2;
+        oo.fade = &fade.gameObject();
+    }
+    if (L.hasFall) {
+        GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
+        GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
+        GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
+        engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
+        (void)fcam;
+        GameObject& dummy = Empty(e, "FallingCar", &fall, {0, 1, 0});
+        kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
+        kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
+        auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
+        clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
+                       engine::KeyInterpolation::Smooth);
+        clip->RotationEuler("FallingCar",
+                            {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
+                            engine::KeyInterpolation::Smooth);
+        auto ctl = std::make_shared<engine::AnimatorController>("Fall" + n);
+        ctl->AddState("Fall", 10.f, false, clip);
+        fall.AddComponent<engine::Animator>().SetController(ctl);
+        fall.SetActive(false);
+        // The crumbling edge only gives way once the car has come onto it.
+        auto* fallZone = cut.GetComponent<engine::BoxCollider>();
+        fallZone->SetEnabled(false);
+        GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
+                                   L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
+                                       Vec3(0, 2, 0));
+        edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
+        auto& l5 = cut.AddComponent<Level5CutScene>();
+        l5.Animations_Fall = &fall;
+        l5.transform_Pos = &land;
+        l5.Car = v.root;
+        // The fight starts where the car lands, so the driver steps out at once.
+    }
+    if (L.hasLift) BuildLift(e, p, L, level, truck);
+    (void)firstMarker;
+    level.SetActive(false);
+    return {first ? first : v.root, &level, truck.root};
+
+}
+
 }  // namespace
 
-void BuildTransportScene(engine::Engine& e) {
+void BuildTransportScene(engine::Engine& e) { BuildTransportSceneFrom(e, LoadTransportLevels()); }
+
+void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     engine::Engine::BuildScope build(e);
-    const TransportTable table = LoadTransportLevels();
     const int stored = Constants::Getprefs("SelectedLevelIndex");
-    const int selected = std::clamp(stored, 0, kTransportLevelCount - 1);
+    const int selected = std::clamp(stored, 0, static_cast<int>(table.levels.size()) - 1);
     const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
     Palette p;
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);
@@ -867,15 +571,9 @@ void BuildTransportScene(engine::Engine& e) {
     for (const TransportLevel& L : table.levels) hudOptions.objectives.push_back(L.objective);
     TransportHudParts hud;
     BuildTransportHud(e, hudOptions, &hud, &carCamera);
-    if (hud.msgPanel) {
-        if (engine::Transform* text = hud.msgPanel->transform().Find("Box/Text"))
-            if (auto* label = text->gameObject().GetComponent<engine::ui::Text>())
-                if (!current.message.empty()) label->text = current.message;
-        // With no one to fight the same panel comes up as the start hint.
-        if (current.enemies == 0)
-            if (engine::Transform* title = hud.msgPanel->transform().Find("Box/Title"))
-                if (auto* label = title->gameObject().GetComponent<engine::ui::Text>()) label->text = "ALL CLEAR";
-    }
+    if (!current.message.empty()) hud.msgText->text = current.message;
+    // With no one to fight the same panel comes up as the start hint.
+    if (current.enemies == 0) hud.msgTitle->text = "ALL CLEAR";
 
     // ---- on foot: the character, its gun and its touch HUD
     GameObject& fpsMain = Empty(e, "FPSMain", nullptr);
@@ -932,238 +630,16 @@ void BuildTransportScene(engine::Engine& e) {
         controller.Skip = skipButton;
     }
 
+    const LevelContext ctx{e, p, roadLook, groundMat, levelsRoot, vehiclesRoot, endRoot, stuntCam, fade, player,
+                           hud, carCamera, controls, skipButton, controller};
+    // Only the played level is built; the others keep their place in the controller's lists, and
+    // their numbers (reward, enemies, time) stay with it for the level flow.
     for (const TransportLevel& L : table.levels) {
-        const std::string n = std::to_string(L.index + 1);
-        LevelBuild b;
-        b.L = &L;
-        GameObject& level = Empty(e, "Level" + n, &levelsRoot);
-        b.level = &level;
-        for (size_t i = 0; i < L.roads.size(); ++i) BuildRoad(e, p, L.roads[i], level, static_cast<int>(i));
-        for (size_t i = 0; i < L.hills.size(); ++i) BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
-        for (const TransportBox& w : L.water) {
-            GameObject& water = Trigger(e, "Water", &level, w.size, w.position);
-            kit::Prop(e, "Surface", Mesh::Box({w.size.x, 0.05f, w.size.z}), p.water, {0, 0.45f - w.size.y * 0.5f + 0.4f, 0}, {}, &water);
-            water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
-        }
-        for (const TransportBox& f : L.failZones) {
-            GameObject& zone = Trigger(e, "FailZone", &level, f.size, f.position);
-            kit::Prop(e, "Pit", Mesh::Box({f.size.x, 0.03f, f.size.z}), p.pit, {0, f.size.y * -0.5f + 0.52f, 0}, {}, &zone);
-            zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
-        }
-        for (size_t i = 0; i < L.props.size(); ++i) BuildProp(e, p, b, L.props[i], stuntCam, static_cast<int>(i));
-        // Checkpoints chain: each one hands over to the next; only the first shows at the start.
-        for (size_t i = 0; i < b.checkpoints.size(); ++i) {
-            GameObject* next = i + 1 < b.checkpoints.size() ? b.checkpoints[i + 1] : nullptr;
-            b.checkpoints[i]->AddComponent<Activates>().nextCheckPoint = next;
-            auto& act = b.checkpoints[i]->AddComponent<Activate>();
-            act.checkPoint = next;
-            act.isLast = next == nullptr;
-            if (i > 0) b.checkpoints[i]->SetActive(false);
-        }
-        for (size_t i = 0; i < L.pickups.size(); ++i) {
-            const TransportPickup& pk = L.pickups[i];
-            GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
-            o.tag = pk.type;
-            o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
-            if (pk.type == "coin") {
-                GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
-                o.AddComponent<FanRotator>().fans.emplace_back(&disc);
-                o.GetComponent<FanRotator>()->y_rot = 3;
-            } else {
-                kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
-                kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
-            }
-        }
-
-        // Vehicle and truck.
-        VehicleParts v = BuildVehicle(e, p, L, vehiclesRoot);
-        TruckParts truck = BuildTruck(e, p, L, endRoot);
-        auto& load = v.root->AddComponent<TruckLoading>();
-        load.loadingPlank = truck.ramp;
-        load.plankRot = truck.loweredRamp;
-        load.playertargetPos = L.truck.pose.position;
-        load.playertargetRos = Vec3(0, L.truck.pose.yaw, 0);
-        load.Camera_ = truck.loadingCamera;
-        load.car = L.truck.rampDown;
-        v.root->SetActive(false);
-        truck.root->SetActive(false);
-        // A two-vehicle level starts with the jeep; the police car takes over once it is parked.
-        GameObject* first = L.hasHandover ? &BuildHandover(e, L, level, vehiclesRoot, *v.root, *truck.deliveryBay) : nullptr;
-
-        // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
-        const bool carLeaves = L.index == 0 || L.index == 1 || L.index == 3 || L.index == 4 || L.index == 5;
-        GameObject* firstMarker = nullptr;
-        std::vector<Destination*> returns;
-        for (size_t k = 0; k < L.onFoot.size(); ++k) {
-            const TransportOnFoot& f = L.onFoot[k];
-            const std::string id = std::to_string(k + 1);
-            GameObject& area = Empty(e, "OnFoot" + id, &level);
-            GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
-                                         f.marker.yaw);
-            kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
-            GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
-            kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
-            GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
-            GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
-            auto& leave = marker.AddComponent<Destination>();
-            leave.EnemiesOn = true;
-            leave.fadeimg = &fade.gameObject();
-            leave.positions = {&playerPos, &carPos};
-            auto& ret = back.AddComponent<Destination>();
-            ret.playertocar = true;
-            ret.fadeimg = &fade.gameObject();
-            ret.positions = {&playerPos, &carPos};
-            if (carLeaves) {
-                // The parked copy of the car stands where the driver got out, in the car's own
-                // bodywork and the paint chosen for it.
-                GameObject& demo = Empty(e, "Democar", &area, f.marker.position, f.marker.yaw);
-                GameObject& shell = Empty(e, "Model", &demo, {0, 0, -1.5f});
-                transportlook::PoliceCarBody(e, p, shell);
-                for (float x : {-0.82f, 0.82f})
-                    for (float z : {-1.35f, 1.35f})
-                        kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
-                demo.SetActive(false);
-                leave.Democar = &demo;
-                ret.Democar = &demo;
-            }
-            // The way back shows once the driver is out and this part's enemies are down.
-            back.SetActive(false);
-            auto& way = area.AddComponent<OnFootReturn>();
-            way.start = &leave;
-            way.returnMarker = &back;
-            for (size_t q = 0; q < f.enemies.size(); ++q) {
-                const TransportPose& ep = f.enemies[q];
-                // The figure that stands there until the driver gets out, and the enemy that takes
-                // its place then: the same person, in the same spot.
-                const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
-                GameObject& dummy = shooter::CreateEnemyDummy(e, &area, ep.position, ep.yaw,
-                                                              "Dummy" + std::to_string(q + 1), &gang);
-                GameObject& enemy = shooter::CreateEnemy(e, ep.position + Vec3(0, 0.05f, 0), ep.yaw,
-                                                         "Enemy" + std::to_string(q + 1), &gang);
-                enemy.transform().SetParent(&area.transform());
-                if (auto* ai = enemy.GetComponent<shooter::EnemyAI>()) {
-                    ai->target = player.GetComponent<shooter::FpsCharacter>();
-                    // Early levels fight softer.
-                    ai->accuracy = std::min(0.75f, 0.35f + 0.05f * float(L.index));
-                    ai->damage = 6;
-                    way.enemies.emplace_back(ai);
-                }
-                enemy.SetActive(false);
-                leave.NewEnemy.emplace_back(&enemy);
-                leave.DummyEnemy.emplace_back(&dummy);
-            }
-            if (firstMarker == nullptr) firstMarker = &marker;
-            // The next part's marker waits until this part is over.
-            if (!returns.empty()) {
-                returns.back()->NextDestination = &marker;
-                marker.SetActive(false);
-            }
-            returns.push_back(&ret);
-        }
-
-        // Openings.
-        auto& lm = level.AddComponent<LevelManagerTransport>();
-        lm.MsgPanel = {hud.msgPanel};
-        lm.rcc_camera = &carCamera;
-        lm.carControll = &controls;
-        if (L.opening == TransportOpening::Animation) {
-            lm.anim = true;
-            lm.anim_time = L.animTime;
-            const Vec3 start = L.start.position;
-            const Vec3 end = L.truck.pose.position;
-            engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
-            auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
-            mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
-                            start + Vec3(0, 4, -9)};
-            mover.duration = L.animTime;
-            mover.faceTravel = false;
-            auto& look = fly.gameObject().AddComponent<camrotate1>();
-            look.Target = v.root;
-            look.speed = 0;
-            fly.gameObject().SetActive(false);
-            lm.anim_Camera = &fly.gameObject();
-        } else if (L.opening == TransportOpening::CutScene) {
-            lm.cutscene = true;
-            engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
-                                            L.truck.pose.position, 3);
-            auto& orbit = cs.gameObject().AddComponent<camrotate1>();
-            orbit.Target = truck.root;
-            orbit.speed = 6;
-            auto& csc = cs.gameObject().AddComponent<CutSceneCamera>();
-            csc.rcc_camera = &carCamera;
-            csc.carControll = &controls;
-            csc.Skip = skipButton;
-            if (L.index == selected) controller.CutScene = &cs.gameObject();
-        } else if (L.opening == TransportOpening::BrokenTruck) {
-            // A service van drives up to the broken truck; two shots, then the level starts.
-            GameObject* broken = nullptr;
-            for (GameObject* c : level.transform().children())
-                if (c->name == "BrokenTruck") broken = c;
-            const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
-            GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
-            GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
-            GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
-            shot2.SetActive(false);
-            GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
-            van.tag = "OtherPlayer";
-            van.AddComponent<engine::Rigidbody>(1500.f).SetKinematic(true);
-            van.AddComponent<engine::BoxCollider>(Vec3(2, 2, 4.5f), Vec3(0, 1.1f, 0));
-            kit::Prop(e, "Van", Mesh::Box({2, 2, 4.5f}), p.white, {0, 1.1f, 0}, {}, &van);
-            for (float z : {-1.4f, 1.4f})
-                for (float x : {-1.05f, 1.05f}) {
-                    GameObject& hub = Empty(e, "Wheel", &van, {x, 0.4f, z});
-                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.4f, 0.3f, 12), p.black, {}, {0, 0, 90}, &hub);
-                    hub.AddComponent<tirerotate>().Tirespeed = 540;
-                }
-            auto& drive = van.AddComponent<tween::PathMover>();
-            drive.points = {at + Vec3(0, 0.1f, -45), at + Vec3(0, 0.1f, -12)};
-            drive.duration = 3;
-            auto& oo = stage.AddComponent<OutOfOrder>();
-            oo.modelTruck = broken;
-            oo.obj1 = &shot1;
-            oo.obj2 = &shot2;
-            oo.fade = &fade.gameObject();
-        }
-        if (L.hasFall) {
-            GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
-            GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
-            GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
-            engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
-            (void)fcam;
-            GameObject& dummy = Empty(e, "FallingCar", &fall, {0, 1, 0});
-            kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
-            kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
-            auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
-            clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
-                           engine::KeyInterpolation::Smooth);
-            clip->RotationEuler("FallingCar",
-                                {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
-                                engine::KeyInterpolation::Smooth);
-            auto ctl = std::make_shared<engine::AnimatorController>("Fall" + n);
-            ctl->AddState("Fall", 10.f, false, clip);
-            fall.AddComponent<engine::Animator>().SetController(ctl);
-            fall.SetActive(false);
-            // The crumbling edge only gives way once the car has come onto it.
-            auto* fallZone = cut.GetComponent<engine::BoxCollider>();
-            fallZone->SetEnabled(false);
-            GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
-                                       L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
-                                           Vec3(0, 2, 0));
-            edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
-            auto& l5 = cut.AddComponent<Level5CutScene>();
-            l5.Animations_Fall = &fall;
-            l5.transform_Pos = &land;
-            l5.Car = v.root;
-            // The fight starts where the car lands, so the driver steps out at once.
-        }
-        if (L.hasLift) BuildLift(e, p, L, level, truck);
-        (void)firstMarker;
-        level.SetActive(false);
-
-        controller.vehicles.emplace_back(first ? first : v.root);
-        controller.Levels.emplace_back(&level);
+        const BuiltLevel built = &L == &current ? BuildLevel(ctx, L) : BuiltLevel{};
+        controller.vehicles.emplace_back(built.vehicle);
+        controller.Levels.emplace_back(built.level);
         controller.Coins.push_back(L.reward);
-        controller.endPositions.emplace_back(truck.root);
+        controller.endPositions.emplace_back(built.end);
         controller.Enemies.push_back(L.enemies);
         timer.timeToCompleteLevels.push_back(L.time);
     }
@@ -1186,7 +662,7 @@ void BuildTransportScene(engine::Engine& e) {
     if (engine::Transform* legs = player.transform().Find("Legs"))
         controller.pentMesh = legs->gameObject().GetComponent<engine::Renderer>();
 
-    ConnectShooterHooks();
+    ConnectShooterHooks(controller.gameObject());
 }
 
 }  // namespace velmorin

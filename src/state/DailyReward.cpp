@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/MainMenuHandler.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animation.h"
@@ -135,9 +134,8 @@ void DailyReward::MyFun() {
 
 void DailyReward::GetReward() {
     MyFun();
-    MainMenuHandler* menu = MainMenuHandler::instance.Get().Get();
     if (!rewardTemplateName.empty()) {
-        engine::GameObject* parent = menu && menu->mainmenu_panel ? menu->mainmenu_panel.Get() : nullptr;
+        engine::GameObject* parent = popupParent.Get();
         engine::Engine& e = engine::Engine::Current();
         if (engine::GameObject* copy = e.scenes().Instantiate(rewardTemplateName, parent))
             e.Destroy(copy, 3.f);  // the pop-up is gone with the animation
@@ -159,7 +157,7 @@ void DailyReward::GetReward() {
         canGetReward = false;
         Constants::SetPref("Day", d + 1);
     }
-    if (menu) menu->UpdateCoins();
+    if (onClaimed) onClaimed();
 }
 
 void DailyReward::GiveDayReward(int day) {

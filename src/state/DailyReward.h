@@ -3,6 +3,7 @@
 // passed; each claim takes the next day's reward, plays the reward pop-up and restarts the wait,
 // which the panel counts down in the meantime. The claim time is kept in local clock ticks
 // (DailyRewardClock) as decimal text under "LastRewarded".
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     engine::Ref<engine::GameObject> particles;
     /// The level template that builds one copy of the reward pop-up (registered by the scene).
     std::string rewardTemplateName;
+    /// Where the pop-up shows (the main menu's panel); at the root when unset.
+    engine::Ref<engine::GameObject> popupParent;
+    /// Called after every claim (the menu shows the new balance).
+    std::function<void()> onClaimed;
 
     void Awake() override;
     void Start() override;

@@ -1,31 +1,20 @@
 #include "state/newpick.h"
 
 #include "platform/engine/physics/Collider.h"
-#include "transport/CarTransUiManager.h"
-#include "transport/CarTransUiManagerLinks.h"
 
 namespace velmorin {
 
 namespace {
-CarTransUiManager* Hud() { return CarTransUiManager::instance.Get().Get(); }
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto* g = o.Get()) g->SetActive(on);
 }
 }  // namespace
 
-void newpick::Start() {
-    if (auto* hud = Hud()) {
-        healthimg = hud->healthimg;
-        coinimg = hud->coinimg;
-    }
-}
-
 void newpick::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& pickup = other.gameObject();
     const bool coin = pickup.CompareTag("coin");
     if (!coin && !pickup.CompareTag("health")) return;
-    CarTransUiManager* hud = Hud();
-    if (hud) SetActive(hud->powerparticles, true);
+    SetActive(powerparticles, true);
     if (coin) {
         // A second coin restarts the icon's two seconds.
         if (auto* icon = coinimg.Get(); icon && icon->activeSelf()) {
@@ -33,10 +22,7 @@ void newpick::OnTriggerEnter(engine::Collider& other) {
             CancelInvoke();
         }
         SetActive(coinimg, true);
-        if (hud)
-            hud->currentcash(100);
-        else
-            hudlinks::AddParkingCash(100);
+        if (addCoins) addCoins(100);
     } else {
         SetActive(healthimg, true);
     }
@@ -45,14 +31,11 @@ void newpick::OnTriggerEnter(engine::Collider& other) {
 }
 
 void newpick::waitoff() {
-    if (auto* hud = Hud()) {
-        SetActive(hud->powerparticles, false);
-        SetActive(hud->powerparticles1, false);
-    }
+    SetActive(powerparticles, false);
+    SetActive(powerparticles1, false);
     SetActive(coinimg, false);
     SetActive(healthimg, false);
 }
-
 void newpick::OnDisable() {
     // The collector going away (the driver steps out, the car goes onto the truck) must not leave
     // the pickup feedback on the HUD for good.

@@ -1,6 +1,9 @@
 #pragma once
 // Sits on the player's vehicle: driving through a coin or health pickup removes it and flashes an
-// icon on the HUD for two seconds; a coin adds 100 to the coins picked up in the level.
+// icon on the HUD for two seconds; a coin adds 100 to the coins picked up in the level. The mode's
+// HUD hands it its icons, glows and coin count when the scene is built.
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -10,8 +13,11 @@ class newpick : public engine::Component {
 public:
     engine::Ref<engine::GameObject> healthimg;
     engine::Ref<engine::GameObject> coinimg;
+    /// The HUD's glows flashed with every pickup.
+    engine::Ref<engine::GameObject> powerparticles, powerparticles1;
+    /// Counts a coin's value in the level (unset: the coin is taken and nothing counts it).
+    std::function<void(int)> addCoins;
 
-    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnDisable() override;
     /// Hides the icons and the HUD's particle effects.

@@ -14,12 +14,6 @@
 #include "transport/PakingPointfor2ndVehcile.h"
 #include "transport/TimeController.h"
 
-// The parking and taxi HUD is compiled in once it is part of the build.
-#if __has_include("parking_taxi/Ui_Parking_Taxi.h")
-#include "parking_taxi/Ui_Parking_Taxi.h"
-#define VELMORIN_HAS_PARKING_HUD 1
-#endif
-
 namespace velmorin::hudlinks {
 
 namespace {
@@ -104,16 +98,6 @@ bool ShowVehicleSounds(engine::GameObject& vehicle) {
         SetActive(Obj(bay->allAudios), true);
         return true;
     }
-    return false;
-}
-
-bool AddParkingCash([[maybe_unused]] int coins) {
-#ifdef VELMORIN_HAS_PARKING_HUD
-    if (auto* hud = Ui_Parking_Taxi::instance.Get().Get()) {
-        hud->currentcash(coins);
-        return true;
-    }
-#endif
     return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The few things the transport HUD, the level intro and the pickups ask of the level controller,
-// the countdown, the level objects, the vehicle bays and the parking HUD. Every call is kept here so
+// the countdown, the level objects and the vehicle bays. Every call is kept here so
 // the rest of the HUD code reads those classes nowhere else; each call does nothing (and says so
 // through its result) when the class is not in the build or has no live instance.
 namespace engine {
@@ -26,8 +26,6 @@ engine::GameObject* ActiveVehicle();
 bool FreezeActiveVehicle(bool frozen);
 /// Switches on the vehicle sounds held by the vehicle's bay component; false when it has none.
 bool ShowVehicleSounds(engine::GameObject& vehicle);
-/// Adds picked-up coins to the parking and taxi HUD; false when that HUD is not live.
-bool AddParkingCash(int coins);
 /// Asks the vehicle package to put the car followed by `cameraObject` back on its wheels.
 bool ResetCar(engine::GameObject* cameraObject);
 /// Sets the vehicle package's mobile control type (0 buttons, 1 wheel, 2 tilt, 3 joystick).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/MediationHandler.h"
+#include "harness/FakeAds.h"
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
 #include "platform/analytics/Analytics.h"
@@ -21,30 +22,8 @@
 
 namespace menutest {
 
-/// Stands in for the ad manager: keeps the latest offer's reward callback so a test decides whether
-/// the video completes.
-class FakeAds final : public velmorin::MediationHandler {
-public:
-    RewardUserDelegate pending;
-    int offers = 0;
-    void Awake() override { gameObject().SurviveLoads(); }
-    bool IsRewardedAdReady() override { return false; }
-    void LoadRewardedVideo() override {}
-    void EnableAdLoading() override {}
-    void DisableAdLoading() override {}
-    void ShowErrorPanel() override {}
-    void ShowNoAdPanel() override {}
-    void ShowRewardedVideo(RewardUserDelegate reward) override { ShowRewardedWithLoading(std::move(reward)); }
-    void ShowRewardedWithLoading(RewardUserDelegate reward) override {
-        ++offers;
-        pending = std::move(reward);
-    }
-    /// The video plays to its end: the reward callback runs.
-    void Complete() {
-        if (auto r = std::move(pending)) r();
-        pending = nullptr;
-    }
-};
+/// Stands in for the ad manager: no video is ready and the offers wait for the test.
+using FakeAds = harness::FakeAds;
 
 /// 14 March 2026, 10:00 local time.
 inline uint64_t MorningTicks() { return velmorin::DailyRewardClock::TicksOf(2026, 3, 14, 10, 0, 0); }
@@ -111,6 +90,9 @@ private:
         if (options.ads) {
             engine::Engine::BuildScope scope(h.engine());
             ads = &h.engine().CreateObject("AdsManager").AddComponent<FakeAds>();
+            // No video is ready, and the manager lives through scene loads as the run's own does.
+            ads->ready = false;
+            ads->gameObject().SurviveLoads();
         }
         if (firstRun && !options.dailyDue) {
             h.store().SetInt("FirstDay", 1);

@@ -32,7 +32,7 @@ TEST(MainMenu, BalanceAndFreeCoinsPayOnlyInsideTheRewardCallback) {
     ASSERT_TRUE(Click(w.h, "Canvas/TopBar/FreeCoins"));
     EXPECT_EQ(w.ads->offers, 1);
     EXPECT_EQ(w.ButtonSounds(), 1);
-    w.ads->pending = nullptr;
+    w.ads->Close();
     w.h.Frames(2);
     EXPECT_EQ(harness::Text(w.h, kCoins), "0");
     EXPECT_EQ(w.h.store().GetInt("Cash"), 0);

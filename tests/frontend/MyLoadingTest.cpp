@@ -4,7 +4,7 @@
 #include "frontend/PANELOFF.h"
 #include "frontend/offme.h"
 #include "harness/Harness.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 TEST(MyLoading, FillsTheBarAndSwitchesOnlyWhenItIsFull) {
     harness::Harness h;

@@ -34,9 +34,12 @@ TEST(TransportScene, EveryLevelLoadsAndStartsWithoutErrors) {
         EXPECT_TRUE(car->activeInHierarchy());
         EXPECT_TRUE(run.Shown(("Levels/Level" + std::to_string(level + 1)).c_str()));
         EXPECT_TRUE(run.Shown(("EndPoints/EndPoint" + std::to_string(level + 1)).c_str()));
-        // Only the chosen level is switched on.
-        for (int other : {(level + 1) % 21, (level + 7) % 21})
-            EXPECT_FALSE(run.Shown(("Levels/Level" + std::to_string(other + 1)).c_str())) << other;
+        // Only the chosen level is built.
+        for (int other : {(level + 1) % 21, (level + 7) % 21}) {
+            EXPECT_EQ(run.h.FindPath("Levels/Level" + std::to_string(other + 1)), nullptr) << other;
+            EXPECT_EQ(run.h.FindPath("Vehicles/Vehicle" + std::to_string(other + 1)), nullptr) << other;
+            EXPECT_EQ(run.h.FindPath("EndPoints/EndPoint" + std::to_string(other + 1)), nullptr) << other;
+        }
         // The message panel is the all-down message where there are enemies and the start hint where not.
         engine::GameObject* title = run.h.FindPath("TransportHud/MessagePanel/Box/Title");
         ASSERT_NE(title, nullptr);
@@ -282,4 +285,22 @@ TEST(TransportScene, ThePlayersCarWearsThePaintChosenOnTheOutfitScreen) {
 TEST(TransportScene, StartedDirectlyItHasItsOwnAdManager) {
     TransportRun run(0, 0);
     EXPECT_NE(velmorin::MediationHandler::Find(), nullptr) << "the offers work without the first scene";
+}
+
+TEST(TransportScene, TheTablesCarTagAndTakenAwayCarReachTheBuiltLevel) {
+    // Level 5 (index 4) tags its car for the officers' welcome and leaves a parked copy on foot;
+    // level 3 (index 2) does neither.
+    for (int index : {4, 2}) {
+        SCOPED_TRACE("level index " + std::to_string(index));
+        TransportRun run(index, index);
+        const bool facts = index == 4;
+        ASSERT_EQ(run.L().carTakenAway, facts);
+        ASSERT_EQ(run.L().carTag, facts ? "PoliceMan" : "");
+        ASSERT_FALSE(run.L().onFoot.empty());
+        engine::GameObject* body = run.h.FindPath("Vehicles/Vehicle" + std::to_string(index + 1) + "/Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->tag == "PoliceMan", facts);
+        const std::string level = "Levels/Level" + std::to_string(index + 1) + "/OnFoot1/Democar";
+        EXPECT_EQ(run.h.FindPath(level) != nullptr, facts);
+    }
 }

@@ -23,7 +23,8 @@ struct Road {
     explicit Road(std::vector<const char*> tags, bool withHud = true) {
         auto& e = h.engine();
         engine::Engine::BuildScope build(e);
-        if (withHud) velmorin::BuildTransportHud(e);
+        velmorin::TransportHudParts parts;
+        if (withHud) velmorin::BuildTransportHud(e, {}, &parts);
         car = &e.CreateObject("Car");
         car->tag = "Player";
         car->transform().localPosition = Vec3(0, 1, -20);
@@ -31,6 +32,7 @@ struct Road {
         body.SetUseGravity(false);
         car->AddComponent<engine::BoxCollider>(Vec3(2, 1.5f, 4));
         picker = &car->AddComponent<velmorin::newpick>();
+        if (parts.ui) velmorin::ConnectPickups(*picker, *parts.ui);
         for (size_t i = 0; i < tags.size(); ++i) {
             auto& p = e.CreateObject(std::string("Pickup") + std::to_string(i));
             p.tag = tags[i];

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "harness/Harness.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/Constants.h"
 #include "transport/Big_Truck_Manager1.h"
 

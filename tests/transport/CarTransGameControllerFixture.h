@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/MediationHandler.h"
+#include "harness/FakeAds.h"
 #include "harness/Harness.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -18,7 +19,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehicleSceneManager.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 #include "state/Constants.h"
 #include "transport/CarTransGameController.h"
 #include "transport/CarTransUiManager.h"
@@ -35,30 +36,7 @@ using velmorin::Constants;
 using velmorin::LevelManagerTransport;
 using velmorin::TimeController;
 
-/// An ad façade that keeps each offered reward until the test says the player earned it.
-class FakeAds final : public velmorin::MediationHandler {
-public:
-    std::vector<RewardUserDelegate> pending;
-    int offers = 0;
-    bool IsRewardedAdReady() override { return true; }
-    void LoadRewardedVideo() override {}
-    void EnableAdLoading() override {}
-    void DisableAdLoading() override {}
-    void ShowErrorPanel() override {}
-    void ShowNoAdPanel() override {}
-    void ShowRewardedVideo(RewardUserDelegate reward) override { ShowRewardedWithLoading(std::move(reward)); }
-    void ShowRewardedWithLoading(RewardUserDelegate reward) override {
-        ++offers;
-        pending.push_back(std::move(reward));
-    }
-    /// The player watches the oldest offer to the end.
-    void Earn() {
-        ASSERT_FALSE(pending.empty()) << "no offer is running";
-        auto reward = std::move(pending.front());
-        pending.erase(pending.begin());
-        reward();
-    }
-};
+using FakeAds = harness::FakeAds;
 
 struct Scene;
 

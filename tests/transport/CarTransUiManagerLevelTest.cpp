@@ -4,6 +4,7 @@
 
 #include "ads/MediationHandler.h"
 #include "frontend/StartEffect.h"
+#include "harness/FakeAds.h"
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
 #include "platform/engine/physics/Collider.h"
@@ -28,28 +29,7 @@ using velmorin::TimeController;
 
 namespace {
 
-class LevelAds final : public velmorin::MediationHandler {
-public:
-    RewardUserDelegate pending;
-    int offers = 0;
-    bool IsRewardedAdReady() override { return true; }
-    void LoadRewardedVideo() override {}
-    void EnableAdLoading() override {}
-    void DisableAdLoading() override {}
-    void ShowErrorPanel() override {}
-    void ShowNoAdPanel() override {}
-    void ShowRewardedVideo(RewardUserDelegate reward) override { ShowRewardedWithLoading(std::move(reward)); }
-    void ShowRewardedWithLoading(RewardUserDelegate reward) override {
-        ++offers;
-        pending = std::move(reward);
-    }
-    void Earn() {
-        ASSERT_TRUE(pending);
-        auto reward = std::move(pending);
-        pending = nullptr;
-        reward();
-    }
-};
+using LevelAds = harness::FakeAds;
 
 struct LevelSpec {
     int level = 0;

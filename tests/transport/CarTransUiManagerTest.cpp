@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ads/MediationHandler.h"
+#include "harness/FakeAds.h"
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
 #include "platform/analytics/Analytics.h"
@@ -20,30 +21,7 @@ using velmorin::Constants;
 
 namespace {
 
-// An ad façade that keeps the offered reward so a test can decide when the player earns it.
-class TestAds : public velmorin::MediationHandler {
-public:
-    RewardUserDelegate pending;
-    int offers = 0;
-    int loadingHidden = 0;
-    bool IsRewardedAdReady() override { return true; }
-    void LoadRewardedVideo() override {}
-    void EnableAdLoading() override {}
-    void DisableAdLoading() override { ++loadingHidden; }
-    void ShowErrorPanel() override {}
-    void ShowNoAdPanel() override {}
-    void ShowRewardedVideo(RewardUserDelegate reward) override { ShowRewardedWithLoading(std::move(reward)); }
-    void ShowRewardedWithLoading(RewardUserDelegate reward) override {
-        ++offers;
-        pending = std::move(reward);
-    }
-    /// The player watches the video to the end.
-    void Earn() {
-        ASSERT_TRUE(pending) << "no offer is running";
-        auto reward = pending;
-        reward();
-    }
-};
+using TestAds = harness::FakeAds;
 
 constexpr const char* kScene = "PoliceCarTransportGameplay";
 
@@ -172,7 +150,7 @@ TEST(CarTransUiManager, DoubleOffersFollowTheWorkedExampleAndPayOnce) {
         hud.h.Frame();
         EXPECT_FALSE(hud.Active(path.c_str())) << "the offer's button hides after its reward";
 
-        hud.ads->Earn();  // the same reward delivered again
+        hud.ads->EarnAgain();  // the same reward delivered again
         EXPECT_EQ(hud.h.store().GetInt("Cash"), c.wantCash);
     }
 }
@@ -262,7 +240,7 @@ TEST(CarTransUiManager, SkipLevelRewardOnLevel19OpensAndPlaysLevel20) {
     hud.ads->Earn();
     EXPECT_EQ(hud.h.store().GetInt("UnlockedLevels"), 20);
     EXPECT_EQ(hud.h.store().GetInt("SelectedLevelIndex"), 20);
-    hud.ads->Earn();  // delivered twice: still one level on
+    hud.ads->EarnAgain();  // delivered twice: still one level on
     EXPECT_EQ(hud.h.store().GetInt("UnlockedLevels"), 20);
     EXPECT_EQ(hud.h.store().GetInt("SelectedLevelIndex"), 20);
     hud.h.Seconds(4.1);

@@ -24,13 +24,13 @@ void ShooterHud::Connect() {
     const engine::Ref<ShooterHud> self(this);
     if (Health* h = c->GetComponent<Health>()) {
         health_ = h;
-        damagedId_ = h->onDamaged.Add([self](Health&, float) {
+        damaged_ = h->onDamaged.Connect([self](Health&, float) {
             if (self) self->hurtAt_ = engine::GameTime().timeAsDouble();
         });
     }
     if (Weapon* w = c->weapon.Get()) {
         weapon_ = w;
-        shotId_ = w->onShot.Add([self](Weapon&, const engine::RaycastHit* hit) {
+        shot_ = w->onShot.Connect([self](Weapon&, const engine::RaycastHit* hit) {
             if (!self || !hit || !hit->gameObject()) return;
             if (hit->gameObject()->GetComponentInParent<Health>())
                 self->hitUntil_ = engine::GameTime().timeAsDouble() + self->hitTime;
@@ -39,9 +39,8 @@ void ShooterHud::Connect() {
 }
 
 void ShooterHud::Disconnect() {
-    if (Health* h = health_.Get(); h && damagedId_) h->onDamaged.Remove(damagedId_);
-    if (Weapon* w = weapon_.Get(); w && shotId_) w->onShot.Remove(shotId_);
-    damagedId_ = shotId_ = 0;
+    damaged_.Disconnect();
+    shot_.Disconnect();
     health_ = nullptr;
     weapon_ = nullptr;
 }

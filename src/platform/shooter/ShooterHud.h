@@ -3,6 +3,7 @@
 // rounds in the magazine and in reserve (RELOADING while the gun reloads), a hit marker round the
 // crosshair for each shot that hurts someone, and a red flash over the screen when hurt.
 #include "platform/engine/Component.h"
+#include "platform/engine/Connection.h"
 #include "platform/engine/Handles.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ private:
     void Disconnect();
     engine::Ref<Health> health_;
     engine::Ref<Weapon> weapon_;
-    int damagedId_ = 0, shotId_ = 0;
+    engine::Connection damaged_, shot_;
     double hitUntil_ = -1, hurtAt_ = -100;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "harness/Harness.h"
+#include "platform/engine/Connection.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
@@ -29,12 +31,13 @@ struct Arena : phystest::World {
     FpsCharacter* hero;
     shooter::Weapon* gun;
     int enemyDeaths = 0, heroDeaths = 0;
+    engine::Connection enemyDied, heroDied;
     explicit Arena(float heroYaw = 0)
         : player((Ground(), shooter::CreateCharacter(e, {0, 0, 0}, heroYaw))),
           hero(player.GetComponent<FpsCharacter>()),
           gun(hero->weapon.Get()) {
-        ShooterHooks::enemyDied().Add([this](EnemyAI&) { ++enemyDeaths; });
-        ShooterHooks::characterDied().Add([this](FpsCharacter&) { ++heroDeaths; });
+        enemyDied = ShooterHooks::enemyDied().Connect([this](EnemyAI&) { ++enemyDeaths; });
+        heroDied = ShooterHooks::characterDied().Connect([this](FpsCharacter&) { ++heroDeaths; });
     }
     EnemyAI& Enemy(Vec3 at, float yaw) {
         return *shooter::CreateEnemy(e, at, yaw).GetComponent<EnemyAI>();
@@ -47,6 +50,43 @@ struct Arena : phystest::World {
 };
 
 }  // namespace
+
+TEST(ShooterHooks, AConnectionListensUntilItsObjectGoesAndMayOutliveTheHook) {
+    harness::Harness h;
+    auto& e = h.engine();
+    int heard = 0;
+    engine::GameObject& listener = e.CreateObject("Listener");
+    listener.AddComponent<engine::Listening>().Keep(ShooterHooks::enemyDied().Connect([&](EnemyAI&) { ++heard; }));
+    auto& died = ShooterHooks::enemyDied();
+    ASSERT_EQ(died.size(), 1u);
+    EnemyAI& enemy = *shooter::CreateEnemy(e, {0, 0, 0}, 0).GetComponent<EnemyAI>();
+    died.Invoke(enemy);
+    EXPECT_EQ(heard, 1);
+    e.Destroy(&listener);
+    h.Frame();
+    EXPECT_EQ(died.size(), 0u) << "the listener went with its object";
+    died.Invoke(enemy);
+    EXPECT_EQ(heard, 1);
+
+    // A listener that disconnects another during the call: the other is not called.
+    engine::Connection second;
+    engine::Connection first = died.Connect([&](EnemyAI&) { second.Disconnect(); });
+    second = died.Connect([&](EnemyAI&) { ++heard; });
+    died.Invoke(enemy);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(second.connected());
+
+    // A connection that outlives its hook disconnects harmlessly.
+    engine::Connection late;
+    {
+        shooter::Hook<int> local;
+        late = local.Connect([&](int) { ++heard; });
+        local.Invoke(1);
+    }
+    EXPECT_EQ(heard, 2);
+    late.Disconnect();
+    EXPECT_FALSE(late.connected());
+}
 
 TEST(Shooter, ShotsKillAnEnemyAndTheDeathHookFiresOnce) {
     Arena a;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/engine/System.h"
-#include "platform/engine/anim/ActiveList.h"
+#include "platform/engine/ActiveList.h"
 
 namespace engine {
 

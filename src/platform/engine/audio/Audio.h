@@ -10,7 +10,7 @@
 
 #include "platform/engine/Handles.h"
 #include "platform/engine/System.h"
-#include "platform/engine/anim/ActiveList.h"
+#include "platform/engine/ActiveList.h"
 #include "platform/engine/audio/AudioBackend.h"
 #include "platform/engine/audio/AudioClip.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 #include <algorithm>
 

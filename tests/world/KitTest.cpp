@@ -2,7 +2,7 @@
 
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
-#include "scenes/Kit.h"
+#include "world/Kit.h"
 
 namespace kit = velmorin::kit;
 

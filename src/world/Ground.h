@@ -1,0 +1,67 @@
+#pragma once
+// Ground that every mode lays out from its level table: roads (polylines of slabs with bends,
+// centre lines, railings and piers where they leave the ground), round hills and any rough ground
+// as heightfield terrain, and box volumes (water, fail zones) that a mode gives its own rule.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/render/Material.h"
+
+namespace velmorin::world {
+
+using engine::GameObject;
+using engine::Vec3;
+
+struct Pose {
+    Vec3 position{0.f};
+    /// Degrees about +Y; 0 faces +Z.
+    float yaw = 0;
+};
+
+/// A road: a polyline of points (metres, world space) and a width.
+struct Road {
+    std::vector<Vec3> points;
+    float width = 10;
+    /// "asphalt", "dirt" or "bridge".
+    std::string surface = "asphalt";
+};
+
+/// A box volume: water or a fail zone.
+struct Box {
+    Vec3 position{0.f};
+    Vec3 size{1.f};
+};
+
+/// A round hill of a level's terrain, outside the roads.
+struct Hill {
+    float x = 0, z = 0, radius = 20, height = 5;
+};
+
+/// The materials a road is laid in.
+struct RoadLook {
+    std::shared_ptr<engine::Material> asphalt, dirt, bridge, line, concrete;
+};
+
+/// Builds road `id` under `parent`; every slab and segment is tagged "Road".
+GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, GameObject& parent, int id);
+
+/// A heightfield of `cells` x `cells` squares of `cell` metres whose corner heights are `heights`
+/// ((cells + 1)^2, row by row), seen and solid, with its corner at `corner`.
+GameObject& BuildHeightfield(engine::Engine& e, const std::string& name, int cells, float cell,
+                             const std::vector<float>& heights, std::shared_ptr<engine::Material> m,
+                             Vec3 corner, GameObject& parent);
+/// A smooth round hill as heightfield terrain.
+GameObject& BuildHill(engine::Engine& e, const Hill& h, GameObject& parent,
+                      std::shared_ptr<engine::Material> m, int id);
+
+/// A trigger volume with a thin visible sheet `sheetY` above its centre (water's surface, a pit's
+/// floor). The mode adds the component that says what entering it does.
+GameObject& BuildVolume(engine::Engine& e, const std::string& name, const std::string& sheetName,
+                        const Box& b, float sheetY, float sheetThickness, std::shared_ptr<engine::Material> m,
+                        GameObject& parent);
+
+}  // namespace velmorin::world
