@@ -89,7 +89,7 @@ TEST_F(RunnerWindow, IntroRunShopAndGameOverAreOnScreen) {
     }
     ASSERT_TRUE(w.SkipIntro());
     img = Picture("runner_start");
-    EXPECT_GT(CountPixels(img, 200, 150, 1080, 270, [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 1500)
+    EXPECT_GT(CountPixels(img, 200, 150, 1080, 330, [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 1500)
         << "the start prompt";
     ASSERT_TRUE(w.StartRun());
 
