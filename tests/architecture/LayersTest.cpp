@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -92,9 +91,20 @@ const Layer* LayerOf(const std::string& relative) {
 
 /// Every include under `root` that points at a layer above the including file's own, or at a
 /// sibling folder of the same rank without a named tie, as "file -> include (why)".
+/// The quoted name of an `#include "..."` line, or empty.
+std::string QuotedInclude(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return {};
+    const size_t end = line.find('"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
 std::vector<std::string> LayerBreaks(const fs::path& root) {
     std::vector<std::string> breaks;
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     for (const char* top : {"src", "app"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -105,10 +115,9 @@ std::vector<std::string> LayerBreaks(const fs::path& root) {
             if (!from) continue;
             std::ifstream in(entry.path());
             std::string line;
-            std::smatch m;
             while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string inc = m[1];
+                const std::string inc = QuotedInclude(line);
+                if (inc.empty()) continue;
                 // Includes are written from the source root; anything else is a neighbour file.
                 if (!fs::exists(root / "src" / inc)) continue;
                 const Layer* to = LayerOf("src/" + inc);
