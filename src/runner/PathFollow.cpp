@@ -65,7 +65,8 @@ void PathFollow::StartGame() {
         return;
     }
     fade->SetActive(true);
-    tween::Tint(*image, engine::Color::Black(), 1.f).OnDone([self = engine::Ref<PathFollow>(this)] {
+    // On real time: a pause during the fade would otherwise hold it, and it covers every button.
+    tween::Tint(*image, engine::Color::Black(), 1.f).Unscaled().OnDone([self = engine::Ref<PathFollow>(this)] {
         if (self) self->HandOver();
     });
 }

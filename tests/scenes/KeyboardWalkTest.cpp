@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "harness/Harness.h"
@@ -85,9 +86,11 @@ struct Walker {
             return testing::AssertionFailure() << "cannot move the selection onto '" << name << "' (at "
                                                << (es().selected() ? harness::PathOf(es().selected()->gameObject()) : "nothing")
                                                << ")";
-        const int clicks = target->clickCount();
+        // Counted outside the button: a click that loads another scene takes the button with it.
+        auto clicked = std::make_shared<int>(0);
+        target->onClick.AddListener([clicked] { ++*clicked; });
         Submit();
-        if (target->clickCount() != clicks + 1) return testing::AssertionFailure() << "'" << name << "' did not click";
+        if (*clicked != 1) return testing::AssertionFailure() << "'" << name << "' did not click";
         return testing::AssertionSuccess();
     }
 
