@@ -64,8 +64,8 @@ constexpr CategorySpec kCategories[4] = {
 };
 
 std::shared_ptr<engine::Material> ItemMaterial(int category, int i) {
-    const CategorySpec& spec = kCategories[category];
-    return Material(std::string(spec.material) + std::to_string(i), (*spec.colors)[static_cast<size_t>(i)]);
+    const CategorySpec& kind = kCategories[category];
+    return Material(std::string(kind.material) + std::to_string(i), (*kind.colors)[static_cast<size_t>(i)]);
 }
 
 // The preview of item i of a category on the driver.

@@ -79,17 +79,17 @@ const Made& MadeFor(const Recipe& r) {
 }
 
 std::shared_ptr<engine::Material> MaterialOf(const Recipe& r, const std::string& name) {
-    const MaterialSpec* spec = nullptr;
+    const MaterialSpec* look = nullptr;
     for (const MaterialSpec& m : r.materials)
-        if (m.name == name) spec = &m;
-    if (!spec) return engine::Materials::Define("Model/Grey", "Standard", [](engine::Material& m) { m.SetColor({0.7f, 0.7f, 0.7f, 1}); });
-    const std::string id = spec->shared.empty() ? "Model/" + r.name + "/" + spec->name : spec->shared;
-    return engine::Materials::Define(id, "Standard", [spec](engine::Material& m) {
-        m.SetColor(spec->color);
-        if (spec->emission.r + spec->emission.g + spec->emission.b > 0) m.SetEmissionColor(spec->emission);
-        if (!spec->texture.empty()) m.SetMainTexture(spec->texture);
-        if (spec->tile > 0) m.SetFloat(engine::kWorldTileProperty, spec->tile);
-        if (spec->gloss > 0) m.SetFloat(engine::kGlossinessProperty, spec->gloss);
+        if (m.name == name) look = &m;
+    if (!look) return engine::Materials::Define("Model/Grey", "Standard", [](engine::Material& m) { m.SetColor({0.7f, 0.7f, 0.7f, 1}); });
+    const std::string id = look->shared.empty() ? "Model/" + r.name + "/" + look->name : look->shared;
+    return engine::Materials::Define(id, "Standard", [look](engine::Material& m) {
+        m.SetColor(look->color);
+        if (look->emission.r + look->emission.g + look->emission.b > 0) m.SetEmissionColor(look->emission);
+        if (!look->texture.empty()) m.SetMainTexture(look->texture);
+        if (look->tile > 0) m.SetFloat(engine::kWorldTileProperty, look->tile);
+        if (look->gloss > 0) m.SetFloat(engine::kGlossinessProperty, look->gloss);
     });
 }
 

@@ -157,20 +157,20 @@ Recipe ParseRecipe(const std::string& text, const std::string& file) {
                 out.problems.push_back(file + ": materials: needs an object of up to 32 materials");
             } else {
                 for (const auto& [name, m] : mats.items()) {
-                    MaterialSpec spec;
-                    spec.name = name;
+                    MaterialSpec mat;
+                    mat.name = name;
                     if (!m.is_object()) {
                         out.problems.push_back(file + ": materials." + name + ": not an object");
                         continue;
                     }
                     Reader r{m, file + ": materials." + name, out.problems};
-                    r.Colour("color", spec.color);
-                    r.Colour("emission", spec.emission);
-                    r.Text("texture", spec.texture);
-                    r.Number("tile", spec.tile, 0, 100);
-                    r.Number("gloss", spec.gloss, 0, 1);
-                    r.Text("shared", spec.shared);
-                    out.materials.push_back(spec);
+                    r.Colour("color", mat.color);
+                    r.Colour("emission", mat.emission);
+                    r.Text("texture", mat.texture);
+                    r.Number("tile", mat.tile, 0, 100);
+                    r.Number("gloss", mat.gloss, 0, 1);
+                    r.Text("shared", mat.shared);
+                    out.materials.push_back(mat);
                 }
             }
         }
