@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/desktop/ImageChecks.h"
+#include "../platform/desktop/CaptureWindow.h"
 #include "../platform/desktop/XDisplay.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/render/Camera.h"
@@ -21,13 +22,7 @@ using desktoptest::PixelAt;
 struct RunnerWindow : ::testing::Test {
     void SetUp() override {
         REQUIRE_X_DISPLAY();
-        game = std::make_unique<desktop::DesktopGame>(w.h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        ASSERT_TRUE(game->Start(cfg, &error)) << error;
-        game->SetCaptureFrames(true);
+        ASSERT_TRUE(desktoptest::OpenCaptureWindow(w.h.engine(), game));
     }
     void TearDown() override { game.reset(); }
     desktop::Image Picture(const std::string& name) {

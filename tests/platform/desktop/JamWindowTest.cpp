@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageChecks.h"
+#include "CaptureWindow.h"
 #include "XDisplay.h"
 #include "harness/Harness.h"
 #include "harness/UiDriver.h"
@@ -30,13 +31,7 @@ using engine::Vec3;
 struct JamWindow : ::testing::Test {
     void SetUp() override {
         REQUIRE_X_DISPLAY();
-        game = std::make_unique<desktop::DesktopGame>(h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        ASSERT_TRUE(game->Start(cfg, &error)) << error;
-        game->SetCaptureFrames(true);
+        ASSERT_TRUE(desktoptest::OpenCaptureWindow(h.engine(), game));
         engine::RegisterGeneratedClips(h.engine().GetSystem<engine::Audio>());
         h.engine().scenes().Register(velmorin::kJamSceneName, velmorin::BuildParkingJamScene);
         Load(0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ImageChecks.h"
+#include "CaptureWindow.h"
 #include "XDisplay.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/render/Camera.h"
@@ -42,13 +43,7 @@ struct OnFootWindow : ::testing::Test {
         ASSERT_TRUE(run->PlayToOnFoot(200));
         // The fade of the switch clears first.
         ASSERT_TRUE(run->h.RunUntil([&] { return !run->Shown("FadeCanvas/Fade"); }, 5));
-        game = std::make_unique<desktop::DesktopGame>(run->h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        ASSERT_TRUE(game->Start(cfg, &error)) << error;
-        game->SetCaptureFrames(true);
+        ASSERT_TRUE(desktoptest::OpenCaptureWindow(run->h.engine(), game));
     }
     void TearDown() override { game.reset(); }
     desktop::Image Frame() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageChecks.h"
+#include "CaptureWindow.h"
 #include "ads/AdTestScenes.h"
 #include "XDisplay.h"
 #include "harness/Harness.h"
@@ -32,13 +33,7 @@ using engine::Vec3;
 struct TransportWindow : ::testing::Test {
     void SetUp() override {
         REQUIRE_X_DISPLAY();
-        game = std::make_unique<desktop::DesktopGame>(h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        ASSERT_TRUE(game->Start(cfg, &error)) << error;
-        game->SetCaptureFrames(true);
+        ASSERT_TRUE(desktoptest::OpenCaptureWindow(h.engine(), game));
     }
     void TearDown() override { game.reset(); }
     void Load(int level) {
