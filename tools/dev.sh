@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build ccache pkg-config git
-          libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev
+          libsqlite3-dev libglm-dev nlohmann-json3-dev libbullet-dev librecast-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev
           fonts-dejavu-core fonts-lato fonts-league-spartan

@@ -32,6 +32,7 @@ const std::vector<Layer> kLayers = {
     {"src/platform/engine/anim", 2},
     {"src/platform/engine/physics", 2},
     {"src/platform/engine/ui", 3},
+    {"src/platform/nav", 5},  // walkable ground and paths for people on foot, used by the shooting kit
     {"src/platform/tween", 10},
     {"src/platform/analytics", 10},
     {"src/platform/ads_sdk", 10},
