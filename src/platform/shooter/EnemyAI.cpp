@@ -9,7 +9,9 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Health.h"
 #include "platform/shooter/Hooks.h"
@@ -25,6 +27,18 @@ Vec3 Flat(Vec3 v) {
     return v;
 }
 constexpr float kCharacterChest = 1.3f;
+constexpr float kCharacterEye = 1.6f;
+/// Radius round the chest within which a shot hits the character (its capsule and a little).
+constexpr float kHitRadius = 0.4f;
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Flat(b - a)); }
+
+/// A standard normal number from two uniform ones (Box-Muller), on the engine's seeded generator.
+float Gaussian() {
+    const float u = std::max(1e-6f, engine::Device::Value());
+    const float v = engine::Device::Value();
+    return std::sqrt(-2.f * std::log(u)) * std::cos(6.2831853f * v);
+}
 }  // namespace
 
 Health* EnemyAI::health() const { return health_.Get(); }
@@ -47,9 +61,12 @@ void EnemyAI::Awake() {
         if (self) self->Died();
     });
     h->onDamaged.Add([self](Health&, float) {
-        if (self) self->Alert();
+        if (!self) return;
+        self->hurt_ = true;
+        self->Alert();
     });
     yaw_ = transform().eulerAngles().y;
+    if (!hasPost) post = transform().position();
 }
 
 FpsCharacter* EnemyAI::Target() {
@@ -58,7 +75,10 @@ FpsCharacter* EnemyAI::Target() {
 }
 
 void EnemyAI::Alert() {
-    if (state_ == State::Idle || state_ == State::Notice) state_ = State::Chase;
+    if (state_ == State::Idle || state_ == State::Notice) {
+        state_ = State::Chase;
+        chaseSince_ = engine::GameTime().timeAsDouble();
+    }
 }
 
 bool EnemyAI::CanSee(FpsCharacter& t, float dist) const {
@@ -145,6 +165,92 @@ Vec3 EnemyAI::SteerAround(const Vec3& to, float dist, FpsCharacter& t) {
     return glm::normalize(way);
 }
 
+Vec3 EnemyAI::WayTo(const Vec3& goal, FpsCharacter& t, float near, bool* arrived) {
+    const Vec3 p = transform().position();
+    const float dist = FlatDistance(p, goal);
+    if (arrived) *arrived = dist < near;
+    if (dist < near) {
+        path_.clear();
+        return Vec3(0.f);
+    }
+    const nav::NavMesh* mesh = navMesh.get();
+    const double now = engine::GameTime().timeAsDouble();
+    if (mesh && (path_.empty() || now - pathTime_ > 0.6 || FlatDistance(goal, pathGoal_) > 1.f)) {
+        pathTime_ = now;
+        pathGoal_ = goal;
+        // A goal off the walkable ground (on a crate, in a wall's margin) is taken to its nearest
+        // walkable point.
+        Vec3 onMesh;
+        if (!mesh->FindPath(p, goal, path_) && mesh->Nearest(goal, onMesh, 4.f)) mesh->FindPath(p, onMesh, path_);
+        corner_ = path_.size() > 1 ? 1 : 0;
+    }
+    if (!mesh || path_.empty()) return SteerAround(goal - p, dist, t);
+    while (corner_ + 1 < path_.size() && FlatDistance(p, path_[corner_]) < 0.35f) ++corner_;
+    const Vec3 d = Flat(path_[corner_] - p);
+    if (glm::length(d) < 0.05f) {
+        // At the end of the mesh's way but not at the goal (the goal is off the mesh): stand.
+        if (arrived) *arrived = true;
+        return Vec3(0.f);
+    }
+    return glm::normalize(d);
+}
+
+Vec3 EnemyAI::ChaseGoal(FpsCharacter& t) const {
+    const Vec3 tp = t.transform().position();
+    switch (tactic) {
+        case Tactic::Rush: return tp;
+        case Tactic::Flank: {
+            Vec3 away = Flat(transform().position() - tp);
+            away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(0, 0, 1);
+            const Vec3 side = glm::cross(Vec3(0, 1, 0), away) * flankSide_;
+            return tp + away * (attackRange * 0.45f) + side * flankOffset;
+        }
+        case Tactic::Hold: {
+            Vec3 off = Flat(tp - post);
+            const float len = glm::length(off);
+            if (len > holdRadius) off *= holdRadius / len;
+            return post + off;
+        }
+    }
+    return tp;
+}
+
+bool EnemyAI::HiddenFrom(FpsCharacter& t, const Vec3& spot) const {
+    static std::vector<engine::RaycastHit> hits;  // reused: cover is weighed often
+    const Vec3 eye = t.transform().position() + Vec3(0, kCharacterEye, 0);
+    const Vec3 to = spot + Vec3(0, 1.2f, 0) - eye;
+    const float len = glm::length(to);
+    if (len < 1e-3f) return false;
+    engine::Physics::Get().RaycastAll(eye, to, hits, len, layerMask, engine::QueryTriggers::Ignore);
+    for (const engine::RaycastHit& h : hits) {
+        if (h.transform()->IsChildOf(t.transform()) || h.transform()->IsChildOf(transform())) continue;
+        // People do not hide behind each other.
+        if (h.transform()->root().gameObject().GetComponent<EnemyAI>()) continue;
+        return true;
+    }
+    return false;
+}
+
+bool EnemyAI::PickCover(FpsCharacter& t, Vec3& spot) {
+    const Vec3 p = transform().position();
+    const Vec3 tp = t.transform().position();
+    float best = 1e9f;
+    std::vector<Vec3> way;
+    for (const Vec3& s : coverSpots) {
+        const float mine = FlatDistance(p, s), theirs = FlatDistance(tp, s);
+        if (mine > 14.f || theirs < 4.f) continue;
+        if (tactic == Tactic::Hold && FlatDistance(post, s) > holdRadius + 3.f) continue;
+        // Not a spot it would have to walk past the character to reach.
+        if (theirs < FlatDistance(tp, p) - 6.f) continue;
+        const float score = mine + 0.3f * std::abs(theirs - attackRange * 0.7f);
+        if (score >= best || !HiddenFrom(t, s)) continue;
+        if (navMesh && !navMesh->FindPath(p, s, way)) continue;
+        best = score;
+        spot = s;
+    }
+    return best < 1e9f;
+}
+
 void EnemyAI::FixedUpdate() {
     if (engine::GameObject* f = flash.Get(); f && f->activeSelf() && engine::GameTime().timeAsDouble() >= flashOff_)
         f->SetActive(false);
@@ -162,8 +268,12 @@ void EnemyAI::FixedUpdate() {
         Walk(Vec3(0.f), 0);
         return;
     }
-    const Vec3 to = t->transform().position() - transform().position();
+    const Vec3 tp = t->transform().position();
+    targetSpeed_ = FlatDistance(lastTarget_, tp) / std::max(1e-4f, dt);
+    lastTarget_ = tp;
+    const Vec3 to = tp - transform().position();
     const float dist = glm::length(Flat(to));
+    const double now = engine::GameTime().timeAsDouble();
     switch (state_) {
         case State::Idle:
             Walk(Vec3(0.f), 0);
@@ -176,37 +286,112 @@ void EnemyAI::FixedUpdate() {
             Walk(Vec3(0.f), 0);
             Face(to, dt);
             noticeTimer_ += dt;
-            if (noticeTimer_ >= noticeTime) state_ = State::Chase;
+            if (noticeTimer_ >= noticeTime) {
+                state_ = State::Chase;
+                chaseSince_ = now;
+            }
             break;
-        case State::Chase:
+        case State::Chase: {
+            if (dist > loseRange) {
+                state_ = State::Idle;
+                path_.clear();
+                break;
+            }
+            if (tactic == Tactic::Flank && !flanked_) {
+                // Round to the side it stands nearer to, and once there (or after a while) it fights.
+                if (now - chaseSince_ < 0.05) {
+                    const Vec3 right = glm::cross(Vec3(0, 1, 0), Flat(-to));
+                    flankSide_ = glm::dot(right, Flat(t->transform().forward())) >= 0 ? 1.f : -1.f;
+                }
+                if (now - chaseSince_ > 7 || FlatDistance(transform().position(), ChaseGoal(*t)) < 2.f) flanked_ = true;
+            }
+            const bool mayShoot = tactic != Tactic::Flank || flanked_;
+            const float range = tactic == Tactic::Hold ? attackRange * 1.3f : attackRange;
+            if (mayShoot && dist <= range && CanSee(*t, dist)) {
+                Face(to, dt);
+                state_ = State::Shoot;
+                burstLeft_ = burst;
+                aimTime_ = 0;
+                hurt_ = false;
+                path_.clear();
+                Walk(Vec3(0.f), 0);
+            } else {
+                // Round walls, crates and cars that stand in the way, looking where it goes.
+                bool there = false;
+                const Vec3 way = WayTo(ChaseGoal(*t), *t, tactic == Tactic::Hold ? 0.6f : 1.f, &there);
+                if (there) {
+                    Face(to, dt);
+                    Walk(Vec3(0.f), 0);
+                } else {
+                    Face(way, dt);
+                    Walk(way, moveSpeed);
+                }
+            }
+            break;
+        }
+        case State::Shoot: {
+            Face(to, dt);
+            aimTime_ += dt;
+            const bool sees = CanSee(*t, dist);
+            const float range = tactic == Tactic::Hold ? attackRange * 1.3f : attackRange;
+            if (dist > range * 1.2f || !sees) {
+                state_ = State::Chase;
+                chaseSince_ = now;
+                break;
+            }
+            // A burst is over, or it was hit: into cover, when there is any the character cannot see.
+            if (!coverSpots.empty() && (burstLeft_ <= 0 || hurt_)) {
+                hurt_ = false;
+                burstLeft_ = burst;
+                if (PickCover(*t, cover_)) {
+                    state_ = State::Cover;
+                    inCover_ = false;
+                    coverGiveUp_ = now + 6;
+                    ++covers_;
+                    path_.clear();
+                    break;
+                }
+            }
+            const bool hold = tactic == Tactic::Hold && FlatDistance(post, transform().position()) > holdRadius;
+            Walk(dist > stopRange && !hold && coverSpots.empty() ? to : Vec3(0.f), moveSpeed * 0.5f);
+            const Vec3 f = Flat(transform().forward());
+            const bool facing = dist < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(Flat(to))) > 0.96f;
+            if (facing && cooldown_ <= 0) {
+                Shoot(*t);
+                --burstLeft_;
+            }
+            break;
+        }
+        case State::Cover:
             if (dist > loseRange) {
                 state_ = State::Idle;
                 break;
             }
-            if (dist <= attackRange && CanSee(*t, dist)) {
-                Face(to, dt);
-                state_ = State::Shoot;
-                Walk(Vec3(0.f), 0);
+            if (!inCover_) {
+                bool there = false;
+                const Vec3 way = WayTo(cover_, *t, 0.5f, &there);
+                if (there) {
+                    inCover_ = true;
+                    coverUntil_ = now + engine::Device::Range(coverMin, std::max(coverMin, coverMax));
+                    Walk(Vec3(0.f), 0);
+                } else {
+                    Face(way, dt);
+                    Walk(way, moveSpeed * 1.2f);
+                    if (now > coverGiveUp_) {
+                        state_ = State::Chase;
+                        chaseSince_ = now;
+                    }
+                }
             } else {
-                // Round walls, crates and cars that stand in the way, looking where it goes.
-                const Vec3 way = SteerAround(to, dist, *t);
-                Face(way, dt);
-                Walk(way, moveSpeed);
+                Walk(Vec3(0.f), 0);
+                Face(to, dt);
+                // Out again when it has waited, or when the character has come round to see it.
+                if (now >= coverUntil_ || !HiddenFrom(*t, transform().position())) {
+                    state_ = State::Chase;
+                    chaseSince_ = now;
+                }
             }
             break;
-        case State::Shoot: {
-            Face(to, dt);
-            const bool sees = CanSee(*t, dist);
-            if (dist > attackRange * 1.2f || !sees) {
-                state_ = State::Chase;
-                break;
-            }
-            Walk(dist > stopRange ? to : Vec3(0.f), moveSpeed * 0.5f);
-            const Vec3 f = Flat(transform().forward());
-            const bool facing = dist < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(Flat(to))) > 0.96f;
-            if (facing && cooldown_ <= 0) Shoot(*t);
-            break;
-        }
         case State::Dead: break;
     }
 }
@@ -222,11 +407,19 @@ void EnemyAI::Shoot(FpsCharacter& t) {
     if (engine::AudioSource* a = audio.Get(); a && fireClip) a->PlayOneShot(fireClip);
     const Vec3 eye = transform().position() + Vec3(0, eyeHeight, 0);
     Vec3 aim = t.transform().position() + Vec3(0, kCharacterChest, 0);
-    // A miss goes wide of the character by more than its width.
-    if (engine::Device::Value() > accuracy) {
+    if (accuracy < 1.f) {
+        // A person's aim: settled, a shot at a standing character 10 m off hits with chance
+        // `accuracy` (a round spread about the chest whose share inside the hit radius is that
+        // chance). The error grows with the distance, with the target's speed, and on the first
+        // shots before the aim settles.
+        const float acc = std::clamp(accuracy, 0.01f, 0.999f);
+        const float spread10 = kHitRadius / std::sqrt(-2.f * std::log(1.f - acc));
+        const float dist = std::max(3.f, glm::length(aim - eye));
+        const float settle = 1.f + 1.2f * std::exp(-aimTime_ / 0.8f);
+        const float sigma = spread10 * dist / 10.f * settle * (1.f + 0.25f * std::min(targetSpeed_, 8.f));
         Vec3 side = glm::cross(Vec3(0, 1, 0), aim - eye);
         side = glm::length(side) > 1e-4f ? glm::normalize(side) : Vec3(1, 0, 0);
-        aim += side * (engine::Device::Value() < 0.5f ? -1.2f : 1.2f) + Vec3(0, 0.8f, 0);
+        aim += side * (Gaussian() * sigma) + Vec3(0, Gaussian() * sigma * 0.7f, 0);
     }
     engine::RaycastHit hit;
     const Vec3 dir = aim - eye;
