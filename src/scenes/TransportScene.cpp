@@ -45,6 +45,7 @@
 #include "world/Build.h"
 #include "world/Ground.h"
 #include "world/Kit.h"
+#include "scenes/TransportArenas.h"
 #include "scenes/TransportPrefabs.h"
 #include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
@@ -322,8 +323,12 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
     // On-foot parts: the marker across the road, the enemies, the parked car and the way back.
     GameObject* firstMarker = nullptr;
     std::vector<Destination*> returns;
+    const ArenaTable arenas = L.onFoot.empty() ? ArenaTable{} : LoadTransportArenas();
     for (size_t k = 0; k < L.onFoot.size(); ++k) {
         const TransportOnFoot& f = L.onFoot[k];
+        const TransportArena* arena = arenas.Find(L.index, int(k));
+        const std::vector<TransportPose> foes = ArenaEnemyPoses(L, int(k), arena);
+        std::vector<shooter::EnemyAI*> fighters;
         const std::string id = std::to_string(k + 1);
         GameObject& area = Empty(e, "OnFoot" + id, &level);
         GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
@@ -359,8 +364,8 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
         auto& way = area.AddComponent<OnFootReturn>();
         way.start = &leave;
         way.returnMarker = &back;
-        for (size_t q = 0; q < f.enemies.size(); ++q) {
-            const TransportPose& ep = f.enemies[q];
+        for (size_t q = 0; q < foes.size(); ++q) {
+            const TransportPose& ep = foes[q];
             // The figure that stands there until the driver gets out, and the enemy that takes
             // its place then: the same person, in the same spot.
             const shooter::FigureLook gang{p.enemy, p.enemyTrousers, p.skin, p.black};
@@ -376,10 +381,12 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
                 ai->damage = 6;
                 way.enemies.emplace_back(ai);
             }
+            fighters.push_back(enemy.GetComponent<shooter::EnemyAI>());
             enemy.SetActive(false);
             leave.NewEnemy.emplace_back(&enemy);
             leave.DummyEnemy.emplace_back(&dummy);
         }
+        if (arena) BuildArena(e, p, area, FrameOf(f), *arena, fighters);
         if (firstMarker == nullptr) firstMarker = &marker;
         // The next part's marker waits until this part is over.
         if (!returns.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Input.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Weapon.h"
@@ -178,16 +179,39 @@ bool TransportRun::ParkFirstVehicle(double maxSeconds) {
     return false;
 }
 
+Vec3 TransportRun::StepAlongMesh(const Vec3& from, const Vec3& goal) {
+    const nav::NavMesh* mesh = navMesh_.get();
+    if (!mesh) return goal;
+    // A fresh way every half second, or when the goal moved.
+    if (walkPath_.empty() || pathAge_ > 0.5 || Flat(walkGoal_, goal) > 1.f) {
+        pathAge_ = 0;
+        walkGoal_ = goal;
+        if (!mesh->FindPath(from, goal, walkPath_)) {
+            Vec3 near;
+            if (mesh->Nearest(goal, near, 4.f)) mesh->FindPath(from, near, walkPath_);
+        }
+        walkCorner_ = walkPath_.size() > 1 ? 1 : 0;
+    }
+    pathAge_ += kFrame;
+    if (walkPath_.empty()) return goal;
+    while (walkCorner_ + 1 < walkPath_.size() && Flat(from, walkPath_[walkCorner_]) < 0.4f) ++walkCorner_;
+    ++meshSteps_;
+    return walkPath_[walkCorner_];
+}
+
 bool TransportRun::WalkTo(const Vec3& point, double maxSeconds) {
     auto* c = h.engine().FindObjectOfType<shooter::FpsCharacter>();
+    walkPath_.clear();
     for (double t = 0; c && t < maxSeconds; t += kFrame) {
         if (!c->gameObject().activeInHierarchy()) return true;
-        const Vec3 d = point - c->transform().position();
-        if (glm::length(Vec2(d.x, d.z)) < 0.6f) {
+        const Vec3 at = c->transform().position();
+        if (Flat(point, at) < 0.6f) {
             c->moveInput = Vec2(0.f);
             h.Frame();
             continue;
         }
+        // Round the arena's cover on its navigation mesh.
+        const Vec3 d = StepAlongMesh(at, point) - at;
         c->Look(WrapDegrees(Yaw(d) - c->yaw()), 0.f);
         c->moveInput = Vec2(0, 1);
         h.Frame();
@@ -195,31 +219,53 @@ bool TransportRun::WalkTo(const Vec3& point, double maxSeconds) {
     return c && !c->gameObject().activeInHierarchy();
 }
 
-bool TransportRun::ClearOnFoot(double maxSeconds) {
+bool TransportRun::InSight(const shooter::FpsCharacter& c, const shooter::EnemyAI& enemy) const {
+    engine::GameObject* rig = c.cameraRig.Get();
+    const Vec3 eye = rig ? rig->transform().position() : c.transform().position() + Vec3(0, 1.6f, 0);
+    const Vec3 d = enemy.transform().position() + Vec3(0, 1.2f, 0) - eye;
+    engine::RaycastHit hit;
+    return shooter::FirstHitExcept(eye, d, glm::length(d) + 0.5f, engine::kAllLayers, &c.gameObject(), hit) &&
+           hit.transform()->IsChildOf(enemy.transform());
+}
+
+bool TransportRun::ClearOnFoot(double maxSeconds, bool standStill) {
     auto* c = h.engine().FindObjectOfType<shooter::FpsCharacter>();
     if (!c) return false;
+    walkPath_.clear();
     for (double t = 0; t < maxSeconds; t += kFrame) {
+        // The nearest enemy in sight, else the nearest one, to go and find.
         shooter::EnemyAI* target = nullptr;
-        float best = 1e9f;
+        shooter::EnemyAI* seen = nullptr;
+        float best = 1e9f, bestSeen = 1e9f;
+        const Vec3 at = c->transform().position();
         for (auto* ai : h.engine().FindObjectsOfType<shooter::EnemyAI>())
             if (!ai->isDead()) {
-                const float d = glm::length(ai->transform().position() - c->transform().position());
+                if (ai->navMesh) navMesh_ = ai->navMesh;
+                const float d = glm::length(ai->transform().position() - at);
                 if (d < best) best = d, target = ai;
+                if (d < bestSeen && d < 40.f && InSight(*c, *ai)) bestSeen = d, seen = ai;
             }
         if (!target) return true;
         c->moveInput = Vec2(0.f);
-        // Aim the character's camera at the enemy's chest and pull the trigger.
-        engine::GameObject* rig = c->cameraRig.Get();
-        const Vec3 eye = rig ? rig->transform().position() : c->transform().position() + Vec3(0, 1.6f, 0);
-        const Vec3 d = target->transform().position() + Vec3(0, 1.2f, 0) - eye;
-        const float pitch = -std::atan2(d.y, glm::length(Vec2(d.x, d.z))) * engine::kRad2Deg;
-        c->Look(WrapDegrees(Yaw(d) - c->yaw()), pitch - c->pitch());
-        if (best > 40.f) c->moveInput = Vec2(0, 1);  // too far for a sure shot: walk closer
-        if (onStep) onStep();
-        if (shooter::Weapon* w = c->weapon.Get()) {
-            if (!w->canFire() && w->ammo == 0) w->Reload();
-            w->Fire();
+        if (seen) {
+            // Aim the character's camera at the enemy's chest and pull the trigger.
+            engine::GameObject* rig = c->cameraRig.Get();
+            const Vec3 eye = rig ? rig->transform().position() : at + Vec3(0, 1.6f, 0);
+            const Vec3 d = seen->transform().position() + Vec3(0, 1.2f, 0) - eye;
+            const float pitch = -std::atan2(d.y, glm::length(Vec2(d.x, d.z))) * engine::kRad2Deg;
+            c->Look(WrapDegrees(Yaw(d) - c->yaw()), pitch - c->pitch());
+            if (shooter::Weapon* w = c->weapon.Get()) {
+                if (!w->canFire() && w->ammo == 0) w->Reload();
+                w->Fire();
+            }
+            walkPath_.clear();
+        } else if (!standStill) {
+            // Nobody in sight: go round the cover toward the nearest, looking where it walks.
+            const Vec3 d = StepAlongMesh(at, target->transform().position()) - at;
+            c->Look(WrapDegrees(Yaw(d) - c->yaw()), -c->pitch());
+            c->moveInput = Vec2(0, 1);
         }
+        if (onStep) onStep();
         h.Frame();
         if (c->isDead()) return false;
     }

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "harness/Harness.h"
@@ -15,7 +17,11 @@
 #include "scenes/TransportLevels.h"
 
 namespace shooter {
+class EnemyAI;
 class FpsCharacter;
+}  // namespace shooter
+namespace nav {
+class NavMesh;
 }
 
 namespace velmorin::testing {
@@ -51,11 +57,15 @@ struct TransportRun {
     /// One frame of steering and pedals toward `target`; false when there is no car to drive.
     /// `gentle` eases on and off the pedals, as a driver with a load on the forks does.
     bool DriveToward(const engine::Vec3& target, float cruiseKmh, bool gentle = false);
-    /// Shoots every live enemy of the on-foot part with the character's own gun.
-    bool ClearOnFoot(double maxSeconds);
+    /// Shoots every live enemy of the on-foot part with the character's own gun, walking the
+    /// arena's navigation mesh round its cover to find the ones out of sight; with `standStill`
+    /// it fights from where it stands, shooting whoever comes into sight.
+    bool ClearOnFoot(double maxSeconds, bool standStill = false);
+    /// Frames in which the on-foot character walked a path of the navigation mesh.
+    int meshSteps() const { return meshSteps_; }
     /// Drives the jeep of a two-vehicle level into its bay; true once the police car has taken over.
     bool ParkFirstVehicle(double maxSeconds);
-    /// Walks the on-foot character to `point`.
+    /// Walks the on-foot character to `point` (round the cover, on the arena's mesh).
     bool WalkTo(const engine::Vec3& point, double maxSeconds);
     /// The level's cargo pallet, or null.
     engine::GameObject* CargoPallet() const;
@@ -76,6 +86,15 @@ private:
     /// Index of the route point that ends the route segment nearest to `p`.
     size_t NearestSegment(const engine::Vec3& p) const;
     ::testing::AssertionResult Play(double maxSeconds, bool stopOnFoot);
+    bool InSight(const shooter::FpsCharacter& c, const shooter::EnemyAI& enemy) const;
+    /// The next corner of the way from `from` to `goal` on the arena's mesh (`goal` without one).
+    engine::Vec3 StepAlongMesh(const engine::Vec3& from, const engine::Vec3& goal);
+    std::shared_ptr<const nav::NavMesh> navMesh_;
+    std::vector<engine::Vec3> walkPath_;
+    size_t walkCorner_ = 0;
+    engine::Vec3 walkGoal_{0.f};
+    double pathAge_ = 0;
+    int meshSteps_ = 0;
     std::map<std::string, int> fingers_;
     size_t carryNext_ = 1;
     double stepTime_ = 0;

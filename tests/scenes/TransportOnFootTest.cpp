@@ -223,7 +223,7 @@ TEST(TransportOnFoot, TheWayBackToTheCarOpensOnlyOnceTheDriverIsOutAndTheEnemies
     EXPECT_FALSE(run.Shown("CarCamera"));
     // Once they are down the ring shows under the driver who waited in its spot, and takes them
     // back to the car.
-    ASSERT_TRUE(run.ClearOnFoot(60));
+    ASSERT_TRUE(run.ClearOnFoot(60, true));
     EXPECT_TRUE(run.h.RunUntil([&] { return !run.Shown("FPSMain/Player"); }, 2));
     // Back where the level puts it, at rest: not at the speed it had when the driver got out.
     run.h.Frames(2);
