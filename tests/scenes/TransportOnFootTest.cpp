@@ -225,8 +225,9 @@ TEST(TransportOnFoot, TheWayBackToTheCarOpensOnlyOnceTheDriverIsOutAndTheEnemies
     // back to the car.
     ASSERT_TRUE(run.ClearOnFoot(60, true));
     EXPECT_TRUE(run.h.RunUntil([&] { return !run.Shown("FPSMain/Player"); }, 2));
-    // Back where the level puts it, at rest: not at the speed it had when the driver got out.
-    run.h.Frames(2);
+    // Back where the level puts it, at rest once it has settled on its springs (it is set down a
+    // hand's breadth up): not at the speed it had when the driver got out.
+    run.h.Frames(30);
     EXPECT_LT(car->GetComponent<vehicle::VehicleController>()->speed(), 1.f);
     EXPECT_LT(Flat(car->transform().position(), run.L().onFoot[0].car.position), 0.5f);
     EXPECT_TRUE(run.Shown("CarCamera"));

@@ -264,6 +264,8 @@ TEST_P(TransportEveryLevel, IsWonWithinItsTimeLimit) {
     EXPECT_LT(run.h.engine().time().time(), run.L().time);
     ExpectPaid(run, GetParam());
     EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), run.L().enemies);
+    // The fighter went round the arena's cover on its navigation mesh, not in straight lines.
+    if (!run.L().onFoot.empty()) EXPECT_GT(run.meshSteps(), 0);
     EXPECT_EQ(run.h.Errors(), 0);
 }
 
