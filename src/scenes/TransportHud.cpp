@@ -98,6 +98,7 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     hud.Pause = &pause.gameObject();
     panels::ThumbButton(top, "Reset", "restart", kit::Call(hud, &CarTransUiManager::ResetPosition));
     hud.ParkingImage = &panels::ParkingImage(top);
+    const panels::Guidance guidance = panels::BuildGuidance(top);
 
     // ---- the level intro (the controller's objective panel), under the panels that may open over it
     GameObject& intro = kit::Rect(canvas, "Intro", Place::Stretch());
@@ -239,6 +240,7 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
         parts->msgTitle = msg.title;
         parts->msgText = msg.text;
         parts->renderCamera = &renderCam.gameObject();
+        parts->guidance = guidance;
     }
     return canvas;
 }

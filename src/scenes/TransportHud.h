@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Text.h"
+#include "world/Hud.h"
 
 namespace velmorin {
 
@@ -46,6 +47,8 @@ struct TransportHudParts {
     engine::ui::Text* msgText = nullptr;
     /// The camera switched on for the success panel.
     engine::GameObject* renderCamera = nullptr;
+    /// The arrow to the next goal and the small map (fed by the scene's TransportGuide).
+    world::hud::Guidance guidance;
 };
 
 /// Builds the HUD canvas with its CarTransUiManager (named "TransportHud"). `vehicleCamera` is the

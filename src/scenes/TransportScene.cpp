@@ -74,6 +74,7 @@
 #include "transport/LevelManagerTransport.h"
 #include "transport/LevelWiseAssets.h"
 #include "transport/OnFootReturn.h"
+#include "transport/TransportGuide.h"
 #include "transport/OutOfOrder.h"
 #include "transport/PakingPointfor2ndVehcile.h"
 #include "transport/PlayRayCast.h"
@@ -324,6 +325,7 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
     GameObject* firstMarker = nullptr;
     std::vector<Destination*> returns;
     const ArenaTable arenas = L.onFoot.empty() ? ArenaTable{} : LoadTransportArenas();
+    std::vector<TransportGuide::Goal> guideGoals;
     for (size_t k = 0; k < L.onFoot.size(); ++k) {
         const TransportOnFoot& f = L.onFoot[k];
         const TransportArena* arena = arenas.Find(L.index, int(k));
@@ -394,6 +396,25 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
             marker.SetActive(false);
         }
         returns.push_back(&ret);
+        const engine::Ref<GameObject> shown(&marker), backShown(&back);
+        guideGoals.push_back({f.marker.position, [shown] { return shown && shown->activeInHierarchy(); }, false});
+        guideGoals.push_back({f.returnMarker, [backShown] { return backShown && backShown->activeInHierarchy(); }, true});
+    }
+    // The guidance: the jeep's bay first on a two-vehicle level, the route markers, then the truck.
+    if (world::hud::Guide* guide = hud.guidance.guide) {
+        guide->SetRoads(L.roads, {L.start.position, L.truck.pose.position});
+        auto& feed = level.AddComponent<TransportGuide>();
+        feed.guide = guide;
+        feed.person = &player;
+        feed.vehicles = {v.root};
+        if (first) {
+            feed.vehicles.insert(feed.vehicles.begin(), first);
+            const engine::Ref<GameObject> police(v.root);
+            feed.goals.push_back({L.handover.bay.position, [police] { return police && !police->activeInHierarchy(); }, false});
+        }
+        feed.goals.insert(feed.goals.end(), guideGoals.begin(), guideGoals.end());
+        const engine::Ref<GameObject> truckShown(truck.root);
+        feed.goals.push_back({L.truck.pose.position, [truckShown] { return truckShown && truckShown->activeInHierarchy(); }, false});
     }
 
     // Openings.

@@ -1,8 +1,11 @@
 #include "world/Hud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace velmorin::world::hud {
 
@@ -116,6 +119,143 @@ GameObject& ParkingImage(GameObject& parent) {
 ui::Button& Offer(GameObject& parent, const std::string& name, const std::string& caption, const Place& place,
                   Action onClick) {
     return kit::Button(parent, name, caption, place, kOffer, Run(onClick), 32);
+}
+
+namespace {
+/// Reference units of the map's side, of the arrow and of the car's mark, and the most road dots
+/// it draws.
+constexpr float kMapSide = 220;
+constexpr float kPointerSide = 58, kCarMarkSide = 26;
+constexpr size_t kMapDots = 1500;
+
+engine::Quat TurnedClockwise(float degrees) {
+    return glm::angleAxis(-degrees * engine::kDeg2Rad, engine::Vec3(0, 0, 1));
+}
+
+/// Turns a square icon by `degrees`, shrinking its rectangle so that the box round the turned
+/// square (what the screen lays the icon in) keeps the side `side`.
+void TurnIcon(GameObject& icon, float degrees, float side) {
+    icon.transform().localRotation = TurnedClockwise(degrees);
+    const float a = degrees * engine::kDeg2Rad;
+    const float k = std::abs(std::cos(a)) + std::abs(std::sin(a));
+    ui::RectOf(icon).SetSizeDelta(engine::Vec2(side / k));
+}
+
+float Heading(const engine::Transform& t) {
+    const engine::Vec3 f = t.forward();
+    return std::atan2(f.x, f.z) * engine::kRad2Deg;
+}
+}  // namespace
+
+Guidance BuildGuidance(GameObject& parent) {
+    Guidance g;
+    auto& arrow = kit::Panel(parent, "Guidance", Place::Anchored(kit::kTop, {0, -150}, {250, 72}));
+    auto& pointer = kit::Icon(arrow, "Pointer", "arrow_up", Place::Anchored(kit::kLeft, {40, 0}, engine::Vec2(kPointerSide)),
+                              look::kGold);
+    auto& distance = kit::Label(arrow, "Distance", "", Place::Anchored(kit::kRight, {-82, 0}, {150, 60}), 36,
+                                ui::TextAnchor::MiddleRight);
+    auto& map = kit::Panel(parent, "MiniMap", Place::Anchored(kit::kTopRight, {-290, -130}, {kMapSide, kMapSide}),
+                           {0.10f, 0.14f, 0.12f, 0.78f}, "rounded:18");
+    auto& roads = kit::Rect(map, "Roads", Place::Stretch());
+    auto& goal = kit::Image(map, "Goal", Place::At({0, 0}, {22, 22}), look::kGold, "circle");
+    auto& car = kit::Icon(map, "Car", "arrow_up", Place::At({0, 0}, engine::Vec2(kCarMarkSide)), {0.35f, 0.75f, 1.f, 1.f});
+    for (ui::Image* i : {map.GetComponent<ui::Image>(), arrow.GetComponent<ui::Image>(), &goal})
+        if (i) i->raycastTarget = false;
+    auto& guide = parent.AddComponent<Guide>();
+    guide.arrow = &arrow;
+    guide.pointer = &pointer.gameObject();
+    guide.distance = &distance;
+    guide.map = &map;
+    guide.mapRoads = &roads;
+    guide.mapCar = &car.gameObject();
+    guide.mapGoal = &goal.gameObject();
+    arrow.SetActive(false);
+    goal.gameObject().SetActive(false);
+    g.guide = &guide;
+    g.arrow = &arrow;
+    g.pointer = &pointer.gameObject();
+    g.distance = &distance;
+    g.map = &map;
+    g.mapCar = &car.gameObject();
+    g.mapGoal = &goal.gameObject();
+    return g;
+}
+
+void Guide::SetGoal(const engine::Vec3& goal) {
+    goal_ = goal;
+    hasGoal_ = true;
+}
+
+void Guide::ClearGoal() { hasGoal_ = false; }
+
+engine::Vec2 Guide::MapPoint(const engine::Vec3& w) const {
+    const engine::Vec2 p = (engine::Vec2(w.x, w.z) - mid_) * scale_;
+    const float edge = kMapSide * 0.5f - 10;
+    return {std::clamp(p.x, -edge, edge), std::clamp(p.y, -edge, edge)};
+}
+
+void Guide::SetRoads(const std::vector<Road>& roads, const std::vector<engine::Vec3>& alsoShow) {
+    engine::Vec2 lo(1e9f), hi(-1e9f);
+    const auto take = [&](const engine::Vec3& p) {
+        lo = glm::min(lo, engine::Vec2(p.x, p.z));
+        hi = glm::max(hi, engine::Vec2(p.x, p.z));
+    };
+    for (const Road& r : roads)
+        for (const engine::Vec3& p : r.points) take(p);
+    for (const engine::Vec3& p : alsoShow) take(p);
+    if (lo.x > hi.x) lo = hi = engine::Vec2(0.f);
+    mid_ = (lo + hi) * 0.5f;
+    // North up (world +z), the whole network inside the map with a margin.
+    scale_ = (kMapSide - 36) / std::max({hi.x - lo.x, hi.y - lo.y, 40.f});
+    GameObject* holder = mapRoads.Get();
+    if (!holder) return;
+    for (GameObject* c : holder->transform().children()) engine::CurrentEngine().Destroy(c);
+    // Each road as a row of overlapping dots along its course (bends come out round, and nothing
+    // needs turning on the screen).
+    size_t dots = 0;
+    for (const Road& r : roads) {
+        const float side = std::max(5.f, r.width * scale_);
+        for (size_t i = 0; i + 1 < r.points.size() && dots < kMapDots; ++i) {
+            const engine::Vec2 a = (engine::Vec2(r.points[i].x, r.points[i].z) - mid_) * scale_;
+            const engine::Vec2 b = (engine::Vec2(r.points[i + 1].x, r.points[i + 1].z) - mid_) * scale_;
+            const int n = std::max(1, int(std::ceil(glm::length(b - a) / (side * 0.5f))));
+            for (int k = (i == 0 ? 0 : 1); k <= n && dots < kMapDots; ++k, ++dots) {
+                auto& dot = kit::Image(*holder, "Road", Place::At(a + (b - a) * (float(k) / float(n)), {side, side}),
+                                       {0.72f, 0.74f, 0.78f, 1.f}, "circle");
+                dot.raycastTarget = false;
+            }
+        }
+    }
+}
+
+void Guide::LateUpdate() {
+    GameObject* who = follow.Get();
+    const bool on = who && who->activeInHierarchy();
+    const bool aiming = on && hasGoal_;
+    if (GameObject* a = arrow.Get(); a && a->activeSelf() != aiming) a->SetActive(aiming);
+    if (GameObject* g = mapGoal.Get(); g && g->activeSelf() != hasGoal_) g->SetActive(hasGoal_);
+    if (hasGoal_)
+        if (GameObject* g = mapGoal.Get()) ui::RectOf(*g).SetAnchoredPosition(MapPoint(goal_));
+    if (!on) return;
+    const engine::Transform& t = who->transform();
+    const float heading = Heading(t);
+    if (GameObject* c = mapCar.Get()) {
+        ui::RectOf(*c).SetAnchoredPosition(MapPoint(t.position()));
+        TurnIcon(*c, heading, kCarMarkSide);
+    }
+    if (!aiming) return;
+    const engine::Vec3 to = goal_ - t.position();
+    metres_ = glm::length(engine::Vec2(to.x, to.z));
+    float rel = std::atan2(to.x, to.z) * engine::kRad2Deg - heading;
+    while (rel > 180) rel -= 360;
+    while (rel < -180) rel += 360;
+    angle_ = rel;
+    if (GameObject* p = pointer.Get()) TurnIcon(*p, angle_, kPointerSide);
+    const int shown = int(std::lround(metres_));
+    if (ui::Text* d = distance.Get(); d && shown != shownMetres_) {
+        shownMetres_ = shown;
+        d->text = std::to_string(shown) + " m";
+    }
 }
 
 PausePanel BuildPausePanel(GameObject& canvas, const PauseActions& actions, int selectedControl) {
