@@ -1,7 +1,6 @@
 #include "scenes/TransportArenas.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Console.h"
 #include "platform/engine/DataFiles.h"
@@ -13,55 +12,27 @@
 #include "scenes/TransportLook.h"
 #include "world/Build.h"
 #include "world/Kit.h"
+#include "world/Table.h"
 
 namespace velmorin {
 
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-using json = nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxArenas = 64, kMaxCover = 64, kMaxEnemies = 50;
-constexpr float kMaxReach = 200;  // metres from the marker
-constexpr size_t kMaxFileBytes = 1024 * 1024;
-
-struct Reader {
-    std::string_view file;
-    std::vector<std::string>* errors;
-    std::string where;
-    bool Error(const std::string& field, const std::string& problem) const {
-        std::string msg = std::string(file) + ": " + where + ": " + field + ": " + problem;
-        engine::LogError(msg);
-        errors->push_back(std::move(msg));
-        return false;
-    }
-    bool Number(const json& j, const char* key, float& out, float lo, float hi, bool required) const {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Error(key, "missing") : true;
-        if (!it->is_number() || !std::isfinite(it->get<double>())) return Error(key, "must be a number");
-        const double v = it->get<double>();
-        if (v < lo || v > hi) return Error(key, std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
-        out = float(v);
-        return true;
-    }
-    bool Pair(const json& j, const char* key, Vec2& out, float lo, float hi, bool required) const {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Error(key, "missing") : true;
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            return Error(key, "must be two numbers");
-        const double a = (*it)[0].get<double>(), b = (*it)[1].get<double>();
-        if (!std::isfinite(a) || !std::isfinite(b) || a < lo || a > hi || b < lo || b > hi)
-            return Error(key, "each must be from " + std::to_string(lo) + " to " + std::to_string(hi));
-        out = Vec2(float(a), float(b));
-        return true;
-    }
+/// The table's bounds; points are metres from the marker, so "world" is the reach of an arena.
+constexpr world::Limit kArenaLimits[] = {
+    {"fileBytes", 1024 * 1024}, {"arenas", 64}, {"cover", 64}, {"enemies", 50}, {"world", 200}, {"worldUp", 50},
+    {"text", 80},
 };
 
 bool KnownCover(const std::string& t) {
     return t == "crates" || t == "crate" || t == "wall" || t == "container" || t == "barrier";
 }
+
+Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 
 }  // namespace
 
@@ -73,99 +44,90 @@ const TransportArena* ArenaTable::Find(int level, int part) const {
 
 ArenaTable ParseTransportArenas(std::string_view text, std::string_view fileName) {
     ArenaTable table;
-    Reader file{fileName, &table.errors, "file"};
-    if (text.size() > kMaxFileBytes) {
-        file.Error("size", std::to_string(text.size()) + " bytes; at most " + std::to_string(kMaxFileBytes) + "; no arenas");
+    const auto fileError = [&](const std::string& problem) {
+        world::TableError(table.errors, fileName, problem + "; the on-foot parts fight on open ground");
+    };
+    if (static_cast<double>(text.size()) > 1024 * 1024) {
+        fileError("is " + std::to_string(text.size()) + " bytes; at most 1048576 are read");
         return table;
     }
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const world::Json doc = world::Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
-        file.Error("text", "not valid JSON; no arenas");
+        fileError("not valid JSON");
         return table;
     }
-    const auto list = doc.is_object() ? doc.find("arenas") : doc.end();
-    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
-        file.Error("arenas", "missing or not a list; no arenas");
-        return table;
-    }
-    if (list->size() > kMaxArenas) {
-        file.Error("arenas", std::to_string(list->size()) + " entries; at most " + std::to_string(kMaxArenas) + "; no arenas");
+    const world::Json* list = world::Reader::Get(doc, "arenas");
+    if (!list || !list->is_array() || list->size() > 64) {
+        fileError("arenas: must be a list of at most 64 arenas");
         return table;
     }
     for (size_t n = 0; n < list->size(); ++n) {
-        const json& j = (*list)[n];
-        Reader r{fileName, &table.errors, "arena " + std::to_string(n)};
-        if (!j.is_object()) {
-            r.Error("entry", "must be an object; left out");
-            continue;
-        }
+        const world::Json& j = (*list)[n];
+        // Until its level is read, an entry is named by its place in the list.
+        world::Reader r(fileName, int(n), &table.errors, kArenaLimits);
+        const std::string entry = "arenas[" + std::to_string(n) + "]";
         TransportArena a;
-        float level = -1, part = 0;
-        bool ok = r.Number(j, "level", level, 0, 63, true) && r.Number(j, "part", part, 0, 15, false);
-        ok = r.Pair(j, "center", a.center, -kMaxReach, kMaxReach, true) && ok;
-        ok = r.Pair(j, "size", a.size, 8, 120, true) && ok;
-        ok = r.Number(j, "range", a.range, 4, 60, false) && ok;
-        if (!ok) {
-            r.Error("entry", "left out; its part fights on open ground");
+        if (!j.is_object()) {
+            r.Error(entry, "must be an object; left out");
             continue;
         }
-        if (std::floor(level) != level || std::floor(part) != part) {
-            r.Error("level", "level and part must be whole numbers; left out");
+        if (!r.Int(j, "level", entry, a.level, true, 0, 63)) continue;
+        r.SetLevel(a.level);
+        Vec3 center{a.center.x, 0, a.center.y}, size{a.size.x, 0, a.size.y};
+        r.Int(j, "part", entry, a.part, false, 0, 15);
+        r.PointField(j, "center", entry, center, true);
+        r.PointField(j, "size", entry, size, true);
+        r.Float(j, "range", entry, a.range, false, 4, 60);
+        r.Text(j, "name", entry, a.name, false);
+        if (r.Ok() && (size.x < 8 || size.z < 8 || size.x > 120 || size.z > 120))
+            r.Error(world::Reader::Sub(entry, "size"), "each side must be from 8 to 120 m");
+        if (r.Ok() && table.Find(a.level, a.part))
+            r.Error(world::Reader::Sub(entry, "part"), "a second arena for part " + std::to_string(a.part) + " of this level");
+        if (!r.Ok()) {
+            r.Error(entry, "left out; its part fights on open ground");
             continue;
         }
-        a.level = int(level);
-        a.part = int(part);
-        if (auto it = j.find("name"); it != j.end() && it->is_string()) a.name = it->get<std::string>().substr(0, 80);
-        if (table.Find(a.level, a.part)) {
-            r.Error("level", "a second arena for level " + std::to_string(a.level) + " part " + std::to_string(a.part) +
-                                 "; left out");
-            continue;
-        }
-        if (auto it = j.find("cover"); it != j.end()) {
-            if (!it->is_array() || it->size() > kMaxCover) {
-                r.Error("cover", "must be a list of at most " + std::to_string(kMaxCover) + " pieces; none built");
-            } else {
-                for (size_t i = 0; i < it->size(); ++i) {
-                    const json& c = (*it)[i];
-                    Reader rc{fileName, &table.errors, r.where + ": cover[" + std::to_string(i) + "]"};
-                    ArenaCover piece;
-                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
-                        !KnownCover(piece.type = c["type"].get<std::string>())) {
-                        rc.Error("type", "must be crates, crate, wall, container or barrier; left out");
-                        continue;
-                    }
-                    bool good = rc.Pair(c, "at", piece.at, -kMaxReach, kMaxReach, true);
-                    good = rc.Number(c, "yaw", piece.yaw, -360, 360, false) && good;
-                    good = rc.Number(c, "length", piece.length, 0, 30, false) && good;
-                    if (good) a.cover.push_back(piece);
-                }
+        a.center = Flat(center);
+        a.size = Flat(size);
+        if (const world::Json* cover = r.List(j, "cover", entry, false)) {
+            for (size_t i = 0; i < cover->size(); ++i) {
+                // A broken piece is left out alone.
+                world::Reader rc(fileName, a.level, &table.errors, kArenaLimits);
+                const std::string path = world::Reader::At(world::Reader::Sub(entry, "cover"), i);
+                const world::Json& c = (*cover)[i];
+                ArenaCover piece;
+                Vec3 at(0.f);
+                rc.Text(c, "type", path, piece.type, true, {"crates", "crate", "wall", "container", "barrier"});
+                rc.PointField(c, "at", path, at, true);
+                rc.Float(c, "yaw", path, piece.yaw, false, -360, 360);
+                rc.Float(c, "length", path, piece.length, false, 0, 30);
+                if (!rc.Ok() || !KnownCover(piece.type)) continue;
+                piece.at = Flat(at);
+                a.cover.push_back(piece);
             }
         }
-        if (auto it = j.find("enemies"); it != j.end()) {
-            if (!it->is_array() || it->empty() || it->size() > kMaxEnemies) {
-                r.Error("enemies", "must be a list of 1 to " + std::to_string(kMaxEnemies) + "; the level table's are used");
-            } else {
-                for (size_t i = 0; i < it->size(); ++i) {
-                    const json& c = (*it)[i];
-                    Reader rc{fileName, &table.errors, r.where + ": enemies[" + std::to_string(i) + "]"};
-                    ArenaEnemy en;
-                    bool good = c.is_object() && rc.Pair(c, "at", en.at, -kMaxReach, kMaxReach, true);
-                    good = good && rc.Number(c, "yaw", en.yaw, -360, 360, false);
-                    const std::string tactic = c.is_object() && c.contains("tactic") && c["tactic"].is_string()
-                                                   ? c["tactic"].get<std::string>()
-                                                   : "rush";
-                    if (tactic == "hold") en.tactic = shooter::EnemyAI::Tactic::Hold;
-                    else if (tactic == "flank") en.tactic = shooter::EnemyAI::Tactic::Flank;
-                    else if (tactic != "rush") good = rc.Error("tactic", "must be rush, flank or hold");
-                    if (!good) {
-                        // One enemy fewer would leave the level's count unreachable: keep them all
-                        // or none.
-                        rc.Error("entry", "broken; the level table's enemies are used for this part");
-                        a.enemies.clear();
-                        break;
-                    }
-                    a.enemies.push_back(en);
+        if (const world::Json* foes = r.List(j, "enemies", entry, false)) {
+            for (size_t i = 0; i < foes->size(); ++i) {
+                world::Reader re(fileName, a.level, &table.errors, kArenaLimits);
+                const std::string path = world::Reader::At(world::Reader::Sub(entry, "enemies"), i);
+                const world::Json& c = (*foes)[i];
+                ArenaEnemy en;
+                Vec3 at(0.f);
+                std::string tactic = "rush";
+                re.PointField(c, "at", path, at, true);
+                re.Float(c, "yaw", path, en.yaw, false, -360, 360);
+                re.Text(c, "tactic", path, tactic, false, {"rush", "flank", "hold"});
+                if (!re.Ok()) {
+                    // One enemy fewer would leave the level's count unreachable: all or none.
+                    re.Error(path, "broken; the level table's enemies are used for this part");
+                    a.enemies.clear();
+                    break;
                 }
+                en.at = Flat(at);
+                en.tactic = tactic == "hold" ? shooter::EnemyAI::Tactic::Hold
+                            : tactic == "flank" ? shooter::EnemyAI::Tactic::Flank
+                                                : shooter::EnemyAI::Tactic::Rush;
+                a.enemies.push_back(en);
             }
         }
         table.arenas.push_back(std::move(a));
@@ -174,10 +136,9 @@ ArenaTable ParseTransportArenas(std::string_view text, std::string_view fileName
 }
 
 ArenaTable LoadTransportArenas(std::string_view relative) {
-    if (std::optional<std::string> text = engine::ReadDataFile(relative)) return ParseTransportArenas(*text, relative);
+    if (std::optional<std::string> text = world::ReadTableFile(relative)) return ParseTransportArenas(*text, relative);
     ArenaTable table;
-    table.errors.push_back(std::string(relative) + ": cannot be read; the on-foot parts fight on open ground");
-    engine::LogWarning(table.errors.back());
+    world::TableError(table.errors, relative, "cannot be read; the on-foot parts fight on open ground", true);
     return table;
 }
 

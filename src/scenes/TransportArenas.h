@@ -5,8 +5,8 @@
 // the driver steps out, in metres), so a marker moved with its road takes its arena along, and a
 // driver set down on the other side finds the arena mirrored onto that side.
 //
-// Loading never throws: each problem is logged as "<file>: arena <n>: <field>: <problem>"; a
-// broken arena is left out (its part keeps the level table's enemies, on open ground), a broken
+// Loading never throws: each problem is logged as "<file>: level <n>: arenas[i].<field>: <problem>"
+// (the level the arena is for, or its place in the list until that is read); a broken arena is left out (its part keeps the level table's enemies, on open ground), a broken
 // cover piece or enemy is left out of its arena.
 #include <string>
 #include <string_view>

@@ -132,19 +132,22 @@ TEST(TransportArenas, BrokenEntriesAreNamedAndLeftOut) {
         const char* error;  // part of the first error
     };
     const Case cases[] = {
-        {"not JSON", "{\"arenas\": [", 0, "arenas.json: file: text: not valid JSON"},
-        {"no list", "{\"arenas\": 3}", 0, "arenas: missing or not a list"},
-        {"no level", R"({"arenas": [{"center": [1, 2], "size": [20, 20]}]})", 0, "arena 0: level: missing"},
-        {"size out of range", R"({"arenas": [{"level": 1, "center": [1, 2], "size": [2, 1e9]}]})", 0, "arena 0: size: each must be"},
+        {"not JSON", "{\"arenas\": [", 0, "arenas.json: not valid JSON"},
+        {"no list", "{\"arenas\": 3}", 0, "arenas.json: arenas: must be a list"},
+        {"no level", R"({"arenas": [{"center": [1, 2], "size": [20, 20]}]})", 0, "level 0: arenas[0].level"},
+        {"size out of range", R"({"arenas": [{"level": 1, "center": [1, 2], "size": [2, 90]}]})", 0,
+         "level 1: arenas[0].size: each side must be from 8 to 120 m"},
+        {"too far from the marker", R"({"arenas": [{"level": 1, "center": [1, 900], "size": [20, 20]}]})", 0,
+         "level 1: arenas[0].center"},
         {"a second arena for one part",
          R"({"arenas": [{"level": 1, "center": [1, 2], "size": [20, 20]}, {"level": 1, "center": [1, 2], "size": [20, 20]}]})", 1,
-         "arena 1: level: a second arena"},
+         "level 1: arenas[1].part: a second arena"},
         {"unknown cover",
          R"({"arenas": [{"level": 1, "center": [1, 2], "size": [20, 20], "cover": [{"type": "tank", "at": [1, 1]}, {"type": "crate", "at": [3, 3]}]}]})",
-         1, "arena 0: cover[0]: type: must be"},
+         1, "level 1: arenas[0].cover[0].type"},
         {"a broken enemy",
          R"({"arenas": [{"level": 1, "center": [1, 2], "size": [20, 20], "enemies": [{"at": [1, 1]}, {"at": [1, 1], "tactic": "dance"}]}]})",
-         1, "arena 0: enemies[1]: tactic: must be rush, flank or hold"},
+         1, "level 1: arenas[0].enemies[1].tactic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,10 +160,10 @@ TEST(TransportArenas, BrokenEntriesAreNamedAndLeftOut) {
     }
     // What is left of a broken arena stands: the good crate, and no half set of enemies.
     harness::Harness h;
-    const auto t = velmorin::ParseTransportArenas(cases[5].text, "arenas.json");
+    const auto t = velmorin::ParseTransportArenas(cases[6].text, "arenas.json");
     ASSERT_EQ(t.arenas.size(), 1u);
     EXPECT_EQ(t.arenas[0].cover.size(), 1u);
-    const auto e = velmorin::ParseTransportArenas(cases[6].text, "arenas.json");
+    const auto e = velmorin::ParseTransportArenas(cases[7].text, "arenas.json");
     ASSERT_EQ(e.arenas.size(), 1u);
     EXPECT_TRUE(e.arenas[0].enemies.empty());
 }

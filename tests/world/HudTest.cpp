@@ -83,19 +83,25 @@ float Wrap(float a) {
     while (a < -180) a += 360;
     return a;
 }
-}  // namespace
 
-TEST(Hud, TheGuidanceArrowPointsAtTheGoalAsTheCarTurnsAndReadsTheDistance) {
+/// A canvas with the guidance on its HUD rect and a car for it to follow.
+struct GuidanceRig {
     harness::Harness h;
-    auto& e = h.engine();
     hud::Guidance g;
     engine::GameObject* car = nullptr;
-    {
+    GuidanceRig() {
+        auto& e = h.engine();
         engine::Engine::BuildScope build(e);
         auto& canvas = kit::Canvas(e, "Canvas");
         g = hud::BuildGuidance(kit::Rect(canvas, "Hud", kit::Place::Stretch()));
         car = &e.CreateObject("Car");
     }
+};
+}  // namespace
+
+TEST(Hud, TheGuidanceArrowPointsAtTheGoalAsTheCarTurnsAndReadsTheDistance) {
+    GuidanceRig rig;
+    auto& [h, g, car] = rig;
     ASSERT_TRUE(g.guide && g.arrow && g.pointer && g.distance && g.map && g.mapCar && g.mapGoal);
     g.guide->follow = car;
     h.Frame();
@@ -130,16 +136,8 @@ TEST(Hud, TheGuidanceArrowPointsAtTheGoalAsTheCarTurnsAndReadsTheDistance) {
 }
 
 TEST(Hud, TheMapDrawsTheRoadsAlongTheirCourseAndKeepsTheMarksOnIt) {
-    harness::Harness h;
-    auto& e = h.engine();
-    hud::Guidance g;
-    engine::GameObject* car = nullptr;
-    {
-        engine::Engine::BuildScope build(e);
-        auto& canvas = kit::Canvas(e, "Canvas");
-        g = hud::BuildGuidance(kit::Rect(canvas, "Hud", kit::Place::Stretch()));
-        car = &e.CreateObject("Car");
-    }
+    GuidanceRig rig;
+    auto& [h, g, car] = rig;
     velmorin::world::Road road;
     road.points = {{0, 0, 0}, {0, 0, 100}, {100, 0, 200}};
     road.width = 10;
