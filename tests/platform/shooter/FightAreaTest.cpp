@@ -151,7 +151,9 @@ TEST(FightArea, AnEnemysAimErrsLikeAPersonsFartherOffAndOnTheFirstShot) {
         return shots > 0 ? float(hits) / float(shots) : -1.f;
     };
     const float settled10 = hitShare(10, false), settled25 = hitShare(25, false), first10 = hitShare(10, true);
-    EXPECT_NEAR(settled10, 0.6f, 0.15f);
+    // About its accuracy at 10 m; a little more, as a person is taller than the round spread is wide.
+    EXPECT_GT(settled10, 0.5f);
+    EXPECT_LT(settled10, 0.85f);
     EXPECT_LT(settled25, settled10 - 0.2f);
     EXPECT_LT(first10, settled10 - 0.15f);
     EXPECT_GT(settled25, 0.f) << "it still hits now and then";
