@@ -397,8 +397,8 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
         }
         returns.push_back(&ret);
         const engine::Ref<GameObject> shown(&marker), backShown(&back);
-        guideGoals.push_back({f.marker.position, [shown] { return shown && shown->activeInHierarchy(); }, false});
-        guideGoals.push_back({f.returnMarker, [backShown] { return backShown && backShown->activeInHierarchy(); }, true});
+        guideGoals.push_back({f.marker.position, {}, [shown] { return shown && shown->activeInHierarchy(); }, false});
+        guideGoals.push_back({f.returnMarker, {}, [backShown] { return backShown && backShown->activeInHierarchy(); }, true});
     }
     // The guidance: the jeep's bay first on a two-vehicle level, the route markers, then the truck.
     if (world::hud::Guide* guide = hud.guidance.guide) {
@@ -410,11 +410,11 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
         if (first) {
             feed.vehicles.insert(feed.vehicles.begin(), first);
             const engine::Ref<GameObject> police(v.root);
-            feed.goals.push_back({L.handover.bay.position, [police] { return police && !police->activeInHierarchy(); }, false});
+            feed.goals.push_back({L.handover.bay.position, {}, [police] { return police && !police->activeInHierarchy(); }, false});
         }
         feed.goals.insert(feed.goals.end(), guideGoals.begin(), guideGoals.end());
         const engine::Ref<GameObject> truckShown(truck.root);
-        feed.goals.push_back({L.truck.pose.position, [truckShown] { return truckShown && truckShown->activeInHierarchy(); }, false});
+        feed.goals.push_back({L.truck.pose.position, {}, [truckShown] { return truckShown && truckShown->activeInHierarchy(); }, false});
     }
 
     // Openings.
@@ -510,7 +510,26 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
         l5.Car = v.root;
         // The fight starts where the car lands, so the driver steps out at once.
     }
-    if (L.hasLift) BuildLift(e, p, L, level, truck);
+    if (L.hasLift) {
+        BuildLift(e, p, L, level, truck);
+        // The guidance leads to the pallet until it is on the forks, then to its square, before the truck.
+        engine::Transform* pallet = level.transform().Find("CargoPallet");
+        engine::Transform* square = level.transform().Find("DropSquare");
+        auto* feed = level.GetComponent<TransportGuide>();
+        auto* zone = square ? square->gameObject().GetComponent<PalletDropZone>() : nullptr;
+        if (pallet && zone && feed && !feed->goals.empty()) {
+            const engine::Ref<PalletDropZone> done(zone);
+            const engine::Ref<GameObject> load(&pallet->gameObject()), lifter(v.root);
+            const auto waiting = [done] { return done && !done->delivered; };
+            const TransportGuide::Goal toPallet{L.lift.pallet.position, load, [waiting, load, lifter] {
+                                                    return waiting() && load && lifter &&
+                                                           glm::length(load->transform().position() -
+                                                                       lifter->transform().position()) > 4.5f;
+                                                }, false};
+            const TransportGuide::Goal toSquare{L.lift.drop.position, {}, waiting, false};
+            feed->goals.insert(feed->goals.end() - 1, {toPallet, toSquare});
+        }
+    }
     (void)firstMarker;
     level.SetActive(false);
     return {first ? first : v.root, &level, truck.root};

@@ -15,7 +15,8 @@ void TransportGuide::Update() {
     if (g->follow.Get() != follow) g->follow = follow;
     for (const Goal& goal : goals)
         if (goal.onFoot == onFoot && goal.open && goal.open()) {
-            g->SetGoal(goal.at);
+            engine::GameObject* moving = goal.track.Get();
+            g->SetGoal(moving ? moving->transform().position() : goal.at);
             return;
         }
     g->ClearGoal();

@@ -18,6 +18,8 @@ class TransportGuide : public engine::Component {
 public:
     struct Goal {
         engine::Vec3 at{0.f};
+        /// A goal that moves (a pallet): its place is this object's, while it is there.
+        engine::Ref<engine::GameObject> track;
         /// True while this goal is the one to make for (its marker shows, its vehicle drives).
         std::function<bool()> open;
         bool onFoot = false;

@@ -214,6 +214,7 @@ bool TransportRun::WalkTo(const Vec3& point, double maxSeconds) {
         const Vec3 d = StepAlongMesh(at, point) - at;
         c->Look(WrapDegrees(Yaw(d) - c->yaw()), 0.f);
         c->moveInput = Vec2(0, 1);
+        if (onStep) onStep();
         h.Frame();
     }
     return c && !c->gameObject().activeInHierarchy();
