@@ -8,6 +8,12 @@ namespace engine {
 
 // ---- Transform ----
 
+void Transform::NoteMoved() {
+    auto& moved = owner_->engine().moved_;
+    movedSlot_ = static_cast<uint32_t>(moved.size());
+    moved.push_back(this);
+}
+
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
 Transform& Transform::root() {
@@ -62,6 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = np;
     if (np) np->transform().children_.push_back(owner_);
+    detail::NoteTransformWrite(this);  // a new chain of parents is a move, even when the values stay
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
