@@ -68,7 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = np;
     if (np) np->transform().children_.push_back(owner_);
-    detail::NoteTransformWrite(this);  // a new chain of parents is a move, even when the values stay
+    if (watched()) detail::NoteTransformWrite(this);  // a new chain of parents is a move, even when the values stay
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -34,16 +34,16 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform& other) const;
 
-    Tracked<Vec3> localPosition{this, Vec3(0.f)};
-    Tracked<Quat> localRotation{this, Quat(1.f, 0.f, 0.f, 0.f)};
-    Tracked<Vec3> localScale{this, Vec3(1.f)};
+    Tracked<Vec3> localPosition{Vec3(0.f)};
+    Tracked<Quat> localRotation{Quat(1.f, 0.f, 0.f, 0.f)};
+    Tracked<Vec3> localScale{Vec3(1.f)};
 
     /// A system that mirrors transforms (the physics scenery) watches the ones it depends on: from
     /// then on a write to this transform's local values, or a new parent, puts it once on the
     /// engine's list of moved transforms (`Engine::MovedTransforms`), so the system needs to look
     /// at no other. A watch lasts for the transform's life.
-    void Watch() { watched_ = true; }
-    bool watched() const { return watched_; }
+    void Watch() { localPosition.owner_ = localRotation.owner_ = localScale.owner_ = this; }
+    bool watched() const { return localPosition.owner_ != nullptr; }
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -84,7 +84,6 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     uint32_t movedSlot_ = kNotMoved;  // in the engine's list of moved transforms
-    bool watched_ = false;
 };
 
 // glm's compound operators would take a tracked value for a scalar (`v *= t.localScale`); these
@@ -97,7 +96,7 @@ inline Quat& operator*=(Quat& a, const Tracked<Quat>& b) { return a *= b.value()
 
 namespace detail {
 inline void NoteTransformWrite(Transform* t) {
-    if (t->watched_ && t->movedSlot_ == Transform::kNotMoved) t->NoteMoved();
+    if (t->movedSlot_ == Transform::kNotMoved) t->NoteMoved();
 }
 }  // namespace detail
 

@@ -19,7 +19,6 @@ template <class T>
 class Tracked : public T {
 public:
     Tracked() = default;
-    Tracked(Transform* owner, const T& v) : T(v), owner_(owner) {}
     Tracked(const T& v) : T(v) {}          // NOLINT: a plain value converts
     Tracked(const Tracked& o) : T(o) {}    // a copy belongs to no transform
     Tracked& operator=(const Tracked& o) { return Set(o); }
@@ -52,11 +51,14 @@ public:
     const T& value() const { return *this; }
 
 private:
+    friend class Transform;
     Tracked& Set(const T& v) {
         static_cast<T&>(*this) = v;
         if (owner_) detail::NoteTransformWrite(owner_);
         return *this;
     }
+    // Set only while someone watches the transform, so a write to an unwatched one reads no
+    // memory beyond the value itself.
     Transform* owner_ = nullptr;
 };
 
