@@ -311,6 +311,7 @@ void Engine::ReleaseTree(GameObject* o) {
     }
     o->Kill();
     // A dead transform leaves the moved list at once: whoever reads it next finds only live ones.
+    if (o->transform_.watched()) --watchedCount_;
     if (const uint32_t slot = o->transform_.movedSlot_; slot != Transform::kNotMoved) {
         moved_[slot] = moved_.back();
         moved_[slot]->movedSlot_ = slot;

@@ -178,6 +178,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; holes until compaction
     std::vector<Transform*> moved_;                      // watched transforms written to
+    size_t watchedCount_ = 0;                            // live watched transforms
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     uint64_t nextOrder_ = 1;

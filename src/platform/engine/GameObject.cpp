@@ -8,6 +8,15 @@ namespace engine {
 
 // ---- Transform ----
 
+void Transform::Watch() {
+    if (watched()) return;
+    localPosition.owner_ = localRotation.owner_ = localScale.owner_ = this;
+    // Room for every watched transform on the moved list now, so a steady frame that moves one
+    // for the first time allocates nothing.
+    Engine& e = owner_->engine();
+    if (e.moved_.capacity() < ++e.watchedCount_) e.moved_.reserve(2 * e.watchedCount_);
+}
+
 void Transform::NoteMoved() {
     auto& moved = owner_->engine().moved_;
     movedSlot_ = static_cast<uint32_t>(moved.size());

@@ -42,7 +42,7 @@ public:
     /// then on a write to this transform's local values, or a new parent, puts it once on the
     /// engine's list of moved transforms (`Engine::MovedTransforms`), so the system needs to look
     /// at no other. A watch lasts for the transform's life.
-    void Watch() { localPosition.owner_ = localRotation.owner_ = localScale.owner_ = this; }
+    void Watch();
     bool watched() const { return localPosition.owner_ != nullptr; }
 
     Vec3 position() const;
