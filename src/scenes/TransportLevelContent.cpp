@@ -37,12 +37,13 @@ void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameOb
     for (size_t i = 0; i < L.hills.size(); ++i)
         world::BuildHill(e, L.hills[i], level, site.groundMat, static_cast<int>(i));
     for (const TransportBox& w : L.water) {
-        GameObject& water =
-            world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f, 0.05f, p.water, level);
+        GameObject& water = world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f,
+                                               0.05f, p.water, level);
         water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
     }
     for (const TransportBox& f : L.failZones) {
-        GameObject& zone = world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
+        GameObject& zone =
+            world::BuildVolume(e, "FailZone", "Pit", f, f.size.y * -0.5f + 0.52f, 0.03f, p.pit, level);
         zone.AddComponent<FailFirstMode>().reason = "The car fell off the course.";
     }
 }
@@ -74,7 +75,8 @@ void BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameO
         o.tag = pk.type;
         o.AddComponent<engine::SphereCollider>(1.4f).SetTrigger(true);
         if (pk.type == "coin") {
-            GameObject& disc = kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
+            GameObject& disc =
+                kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
             o.AddComponent<FanRotator>().fans.emplace_back(&disc);
             o.GetComponent<FanRotator>()->y_rot = 3;
         } else {

@@ -29,7 +29,9 @@ OnFootCharacter BuildOnFootCharacter(engine::Engine& e, const TransportPose& sta
     GameObject& fpsMain = Empty(e, "FPSMain", nullptr);
     GameObject& player = shooter::CreateCharacter(e, start.position + Vec3(3, 0, 0), start.yaw, "Player");
     player.transform().SetParent(&fpsMain.transform());
-    GameObject* playerCam = player.transform().Find("PlayerCamera") ? &player.transform().Find("PlayerCamera")->gameObject() : nullptr;
+    GameObject* playerCam = player.transform().Find("PlayerCamera")
+                                ? &player.transform().Find("PlayerCamera")->gameObject()
+                                : nullptr;
     if (playerCam) {
         if (auto* cam = playerCam->GetComponent<engine::Camera>()) cam->depth = 1;
         playerCam->AddComponent<PlayRayCast>();
@@ -38,9 +40,11 @@ OnFootCharacter BuildOnFootCharacter(engine::Engine& e, const TransportPose& sta
     if (auto* canvas = rfps.GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(false);
     c.items = {&player};
     if (playerCam)
-        if (engine::Transform* gun = playerCam->transform().Find("Weapon")) c.items.emplace_back(&gun->gameObject());
+        if (engine::Transform* gun = playerCam->transform().Find("Weapon"))
+            c.items.emplace_back(&gun->gameObject());
     GameObject& items = Empty(e, "Items", &fpsMain);
-    while (c.items.size() < 8) c.items.emplace_back(&Empty(e, "Item" + std::to_string(c.items.size()), &items));
+    while (c.items.size() < 8)
+        c.items.emplace_back(&Empty(e, "Item" + std::to_string(c.items.size()), &items));
     fpsMain.SetActive(false);
     c.root = &fpsMain;
     c.player = &player;
@@ -59,12 +63,14 @@ void BuildOnFootParts(const TransportLevelSite& site, const TransportLevel& L, G
         const TransportOnFoot& f = L.onFoot[k];
         const std::string id = std::to_string(k + 1);
         GameObject& area = Empty(e, "OnFoot" + id, &level);
-        GameObject& marker = Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0),
-                                     f.marker.yaw);
+        GameObject& marker =
+            Trigger(e, "Marker" + id, &area, {14, 4, 2.5f}, f.marker.position + Vec3(0, 2, 0), f.marker.yaw);
         kit::Prop(e, "Beam", Mesh::Box({12, 0.3f, 0.3f}), p.yellow, {0, 1.5f, 0}, {}, &marker);
-        GameObject& back = Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
+        GameObject& back =
+            Trigger(e, "ReturnMarker" + id, &area, {3, 3, 3}, f.returnMarker + Vec3(0, 1.5f, 0));
         kit::Prop(e, "Ring", Mesh::Cylinder(1.5f, 0.1f, 20), p.green, {0, -1.45f, 0}, {}, &back);
-        GameObject& playerPos = Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
+        GameObject& playerPos =
+            Empty(e, "PlayerPosition", &area, f.player.position + Vec3(0, 0.05f, 0), f.player.yaw);
         GameObject& carPos = Empty(e, "CarPosition", &area, f.car.position + Vec3(0, 0.1f, 0), f.car.yaw);
         auto& leave = marker.AddComponent<Destination>();
         leave.EnemiesOn = true;
@@ -82,7 +88,8 @@ void BuildOnFootParts(const TransportLevelSite& site, const TransportLevel& L, G
             transportlook::PoliceCarBody(e, p, shell);
             for (float x : {-0.82f, 0.82f})
                 for (float z : {-1.35f, 1.35f})
-                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &shell);
+                    kit::Prop(e, "Tyre", Mesh::Cylinder(0.36f, 0.28f, 12), p.black, {x, 0.36f, z}, {0, 0, 90},
+                              &shell);
             demo.SetActive(false);
             leave.Democar = &demo;
             ret.Democar = &demo;

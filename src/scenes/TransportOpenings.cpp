@@ -31,8 +31,8 @@ using world::Empty;
 using world::SceneCamera;
 using world::Trigger;
 
-void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameObject& level, GameObject& vehicle,
-                  GameObject& truck, GameObject* broken) {
+void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameObject& level,
+                  GameObject& vehicle, GameObject& truck, GameObject* broken) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
     GameObject& carCamera = site.carCamera;
@@ -48,8 +48,8 @@ void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameO
         const Vec3 end = L.truck.pose.position;
         engine::Camera& fly = SceneCamera(e, "AnimCamera", &level, end + Vec3(0, 40, -30), start, 3);
         auto& mover = fly.gameObject().AddComponent<tween::PathMover>();
-        mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0), start + Vec3(0, 12, -25),
-                        start + Vec3(0, 4, -9)};
+        mover.points = {end + Vec3(30, 40, -20), (start + end) * 0.5f + Vec3(-25, 30, 0),
+                        start + Vec3(0, 12, -25), start + Vec3(0, 4, -9)};
         mover.duration = L.animTime;
         mover.faceTravel = false;
         auto& look = fly.gameObject().AddComponent<camrotate1>();
@@ -60,7 +60,7 @@ void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameO
     } else if (L.opening == TransportOpening::CutScene) {
         lm.cutscene = true;
         engine::Camera& cs = SceneCamera(e, "CutScene", &level, L.truck.pose.position + Vec3(20, 12, -10),
-                                        L.truck.pose.position, 3);
+                                         L.truck.pose.position, 3);
         auto& orbit = cs.gameObject().AddComponent<camrotate1>();
         orbit.Target = &truck;
         orbit.speed = 6;
@@ -73,8 +73,10 @@ void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameO
         // A service van drives up to the broken truck; two shots, then the level starts.
         const Vec3 at = broken ? broken->transform().position() : L.start.position + Vec3(15, 0, 30);
         GameObject& stage = Trigger(e, "OutOfOrder", &level, {8, 4, 8}, at + Vec3(0, 2, -12));
-        GameObject& shot1 = SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
-        GameObject& shot2 = SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
+        GameObject& shot1 =
+            SceneCamera(e, "OpeningShot1", &stage, at + Vec3(-14, 6, -26), at, 3).gameObject();
+        GameObject& shot2 =
+            SceneCamera(e, "OpeningShot2", &stage, at + Vec3(6, 4, 2), at + Vec3(0, 2, 8), 3).gameObject();
         shot2.SetActive(false);
         GameObject& van = Empty(e, "ServiceVan", &level, at + Vec3(0, 0.1f, -45));
         van.tag = "OtherPlayer";
@@ -98,12 +100,14 @@ void BuildOpening(const TransportLevelSite& site, const TransportLevel& L, GameO
     }
 }
 
-void BuildFall(const TransportLevelSite& site, const TransportLevel& L, GameObject& level, GameObject& vehicle) {
+void BuildFall(const TransportLevelSite& site, const TransportLevel& L, GameObject& level,
+               GameObject& vehicle) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
     const std::string n = std::to_string(L.index + 1);
     GameObject& cut = Trigger(e, "FallCutScene", &level, L.fall.size, L.fall.trigger + Vec3(0, 2, 0));
-    GameObject& land = Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
+    GameObject& land =
+        Empty(e, "LandingPose", &level, L.fall.land.position + Vec3(0, 0.2f, 0), L.fall.land.yaw);
     GameObject& fall = Empty(e, "FallAnimation", &level, L.fall.trigger);
     engine::Camera& fcam = SceneCamera(e, "FallCamera", &fall, {14, 8, -10}, {0, -2, 8}, 3);
     (void)fcam;
@@ -111,7 +115,8 @@ void BuildFall(const TransportLevelSite& site, const TransportLevel& L, GameObje
     kit::Prop(e, "Body", Mesh::Box({1.8f, 0.6f, 4.2f}), p.police, {0, 0.4f, 0}, {}, &dummy);
     kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.55f, 2.1f}), p.white, {0, 0.95f, -0.3f}, {}, &dummy);
     auto clip = engine::AnimationClip::Create("Fall" + n, 10.f, engine::WrapMode::ClampForever);
-    clip->Position("FallingCar", {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
+    clip->Position("FallingCar",
+                   {{0.f, {0, 1, 0}}, {2.f, {0, 1, 10}}, {6.f, {0, -6, 30}}, {10.f, {0, 0.5f, 52}}},
                    engine::KeyInterpolation::Smooth);
     clip->RotationEuler("FallingCar",
                         {{0.f, {0, 0, 0}}, {2.f, {20, 0, 0}}, {6.f, {30, 0, 160}}, {10.f, {0, 0, 360}}},
@@ -123,9 +128,9 @@ void BuildFall(const TransportLevelSite& site, const TransportLevel& L, GameObje
     // The crumbling edge only gives way once the car has come onto it.
     auto* fallZone = cut.GetComponent<engine::BoxCollider>();
     fallZone->SetEnabled(false);
-    GameObject& edge = Trigger(e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
-                               L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f +
-                                   Vec3(0, 2, 0));
+    GameObject& edge = Trigger(
+        e, "CrumblingEdge", &level, {L.fall.size.x, 4, 3},
+        L.fall.trigger - glm::normalize(L.fall.land.position - L.fall.trigger) * 25.f + Vec3(0, 2, 0));
     edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = fallZone;
     auto& l5 = cut.AddComponent<Level5CutScene>();
     l5.Animations_Fall = &fall;

@@ -44,10 +44,12 @@ using world::Empty;
 void ConnectShooterHooks(GameObject& owner) {
     auto& held = owner.AddComponent<engine::Listening>();
     held.Keep(shooter::ShooterHooks::enemyDied().Connect([](shooter::EnemyAI&) {
-        if (CarTransGameController::Get()) CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
+        if (CarTransGameController::Get())
+            CarTransGameController::KilledCounter = CarTransGameController::KilledCounter.Get() + 1;
     }));
     held.Keep(shooter::ShooterHooks::characterDied().Connect([](shooter::FpsCharacter&) {
-        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get()) hud->OnFail("You were shot down.");
+        if (CarTransUiManager* hud = CarTransUiManager::instance.Get().Get())
+            hud->OnFail("You were shot down.");
     }));
     // The fight stands still while the game is paused (the pause panel, a video offer).
     shooter::ShooterHooks::SetPausedWhen([] { return TimeController::isGamePaused.Get(); });
@@ -65,11 +67,14 @@ engine::ui::Image& BuildFade(engine::Engine& e) {
 
 }  // namespace
 
-void BuildTransportScene(engine::Engine& e) { BuildTransportSceneFrom(e, LoadTransportLevels()); }
+void BuildTransportScene(engine::Engine& e) {
+    BuildTransportSceneFrom(e, LoadTransportLevels());
+}
 
 void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     engine::Engine::BuildScope build(e);
-    const size_t selected = world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());
+    const size_t selected =
+        world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());
     const TransportLevel& current = table.levels[selected];
     transportlook::Palette p;
     const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete};
@@ -89,8 +94,10 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     // The vehicle the level starts in; higher and steeper behind a forklift: the arms and the load
     // show through its mast.
     const TransportPose& boarding = current.hasHandover ? current.handover.start : current.start;
-    const world::ChaseLook chase = current.vehicle == "forklift" ? world::ChaseLook{7.f, 4.5f, 20.f} : world::ChaseLook{};
-    const world::VehicleCameraRig rig = world::BuildVehicleCamera(e, boarding.position + Vec3(0, 3, -7), chase);
+    const world::ChaseLook chase =
+        current.vehicle == "forklift" ? world::ChaseLook{7.f, 4.5f, 20.f} : world::ChaseLook{};
+    const world::VehicleCameraRig rig =
+        world::BuildVehicleCamera(e, boarding.position + Vec3(0, 3, -7), chase);
     GameObject& carCamera = *rig.root;
 
     // Opening controls: the skip button of the cut scenes.
@@ -114,7 +121,8 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     GameObject& levelsRoot = Empty(e, "Levels", nullptr);
     GameObject& vehiclesRoot = Empty(e, "Vehicles", nullptr);
     GameObject& endRoot = Empty(e, "EndPoints", nullptr);
-    GameObject& stuntCam = world::SceneCamera(e, "StuntCamera", nullptr, {0, 8, 0}, {0, 0, 20}, 4).gameObject();
+    GameObject& stuntCam =
+        world::SceneCamera(e, "StuntCamera", nullptr, {0, 8, 0}, {0, 0, 20}, 4).gameObject();
     stuntCam.SetActive(false);
 
     auto& controller = Empty(e, "GameController", nullptr).AddComponent<CarTransGameController>();
@@ -133,16 +141,18 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     controller.RFPScanvas = onFoot.hud;
     controller.FPS_items = onFoot.items;
 
-    auto& skip = kit::Button(openingCanvas, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-170, 90}, {260, 100}),
-                             kit::look::kAccent, kit::Call(controller, &CarTransGameController::SkipCutScene));
+    auto& skip =
+        kit::Button(openingCanvas, "Skip", "SKIP", Place::Anchored(kit::kBottomRight, {-170, 90}, {260, 100}),
+                    kit::look::kAccent, kit::Call(controller, &CarTransGameController::SkipCutScene));
     skip.gameObject().SetActive(false);
     GameObject* skipButton = &skip.gameObject();
     controller.Skip = skipButton;
 
     // Only the played level is built; the others keep their place in the controller's lists, and
     // their numbers (reward, enemies, time) stay with it for the level flow.
-    const TransportLevelSite site{e,      p,    roadLook,  groundMat, levelsRoot, vehiclesRoot, endRoot,   stuntCam,
-                                  fade,   player, hud,     carCamera, controls,   skipButton,   controller};
+    const TransportLevelSite site{e,        p,          roadLook,  groundMat, levelsRoot, vehiclesRoot,
+                                  endRoot,  stuntCam,   fade,      player,    hud,        carCamera,
+                                  controls, skipButton, controller};
     const std::vector<BuiltTransportLevel> built = world::BuildPlayedOnly(
         table.levels, selected, [&](const TransportLevel& L) { return BuildTransportLevel(site, L); });
     for (size_t i = 0; i < table.levels.size(); ++i) {

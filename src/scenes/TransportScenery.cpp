@@ -40,8 +40,8 @@ Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
     GameObject& airport = Empty(e, "Airport", &root);
     kit::Prop(e, "Runway", Mesh::Box({45, 0.04f, 900}), p.asphalt, {160, 0.01f, 250}, {}, &airport);
     for (int k = 0; k < 30; ++k)
-        kit::Prop(e, "RunwayMark", Mesh::Box({1.2f, 0.02f, 12}), p.white, {160, 0.04f, -170.f + float(k) * 30.f}, {},
-                  &airport);
+        kit::Prop(e, "RunwayMark", Mesh::Box({1.2f, 0.02f, 12}), p.white,
+                  {160, 0.04f, -170.f + float(k) * 30.f}, {}, &airport);
     Block(e, "Terminal", &airport, {40, 14, 120}, p.glass, {230, 7, 180});
     Block(e, "TerminalRoof", &airport, {44, 1.5f, 124}, p.white, {230, 14.75f, 180});
     Block(e, "TowerBase", &airport, {6, 30, 6}, p.concrete, {215, 15, 320});
@@ -69,14 +69,16 @@ Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
     Block(e, "Fuselage", &other, {6, 6, 48}, p.white, {0, 4.5f, 0});
     Block(e, "Wing", &other, {44, 0.6f, 8}, p.white, {0, 3.5f, 2});
     kit::Prop(e, "Fin", Mesh::Box({0.5f, 8, 5}), p.blue, {0, 10, -21}, {}, &other);
-    for (float x : {-10.f, 10.f}) kit::Prop(e, "Engine", Mesh::Cylinder(1.4f, 4, 12), p.steel, {x, 2.2f, 4}, {90, 0, 0}, &other);
+    for (float x : {-10.f, 10.f})
+        kit::Prop(e, "Engine", Mesh::Cylinder(1.4f, 4, 12), p.steel, {x, 2.2f, 4}, {90, 0, 0}, &other);
     s.otherplane = &other;
     return s;
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engine& e, const TransportLevel& played) {
+std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engine& e,
+                                                                   const TransportLevel& played) {
     auto& rs = engine::RenderSettings::Get();
     std::vector<std::shared_ptr<engine::Material>> skies = {
         world::SkyGradient("Transport/SkyClear", {0.22f, 0.45f, 0.86f, 1}, {0.78f, 0.88f, 0.97f, 1},
@@ -90,7 +92,8 @@ std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engin
     rs.fogDensity = foggy ? played.fog : 0.0022f;
     rs.fogColor = foggy ? Color{0.16f, 0.17f, 0.24f, 1} : Color{0.80f, 0.86f, 0.93f, 1};
     if (foggy) rs.ambientLight = {0.22f, 0.24f, 0.32f, 1};
-    kit::Sun(e, {50, -35, 0}, foggy ? Color{0.6f, 0.65f, 0.85f, 1} : Color{1.f, 0.96f, 0.88f, 1}, foggy ? 0.6f : 1.1f);
+    kit::Sun(e, {50, -35, 0}, foggy ? Color{0.6f, 0.65f, 0.85f, 1} : Color{1.f, 0.96f, 0.88f, 1},
+             foggy ? 0.6f : 1.1f);
     return skies;
 }
 
@@ -116,7 +119,8 @@ void BuildTransportScenery(engine::Engine& e, const Palette& p, GameObject& worl
     assets.Skyboxes = skies;
 }
 
-GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, float yaw, CarDemo& demo) {
+GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, float yaw,
+                        CarDemo& demo) {
     GameObject& o = Empty(e, "Driver", &parent, pos, yaw);
     const shooter::FigureLook look{OutfitMaterial(0, 0), OutfitMaterial(1, 0), p.skin, p.black};
     GameObject& model = shooter::BuildFigure(e, o, look);
@@ -131,9 +135,10 @@ GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent,
         demo.shirt.push_back(OutfitMaterial(0, i));
         demo.pent.push_back(OutfitMaterial(1, i));
         if (!head) continue;
-        GameObject& cap = kit::Prop(e, "Cap" + std::to_string(i), Mesh::Cylinder(0.14f, 0.08f, 14), OutfitMaterial(2, i),
-                                    {0, 0.1f, 0}, {}, &head->gameObject());
-        kit::Prop(e, "Brim", Mesh::Box({0.22f, 0.02f, 0.14f}), OutfitMaterial(2, i), {0, -0.03f, 0.12f}, {}, &cap);
+        GameObject& cap = kit::Prop(e, "Cap" + std::to_string(i), Mesh::Cylinder(0.14f, 0.08f, 14),
+                                    OutfitMaterial(2, i), {0, 0.1f, 0}, {}, &head->gameObject());
+        kit::Prop(e, "Brim", Mesh::Box({0.22f, 0.02f, 0.14f}), OutfitMaterial(2, i), {0, -0.03f, 0.12f}, {},
+                  &cap);
         cap.SetActive(false);
         demo.Cap.emplace_back(&cap);
         GameObject& glasses = kit::Prop(e, "Glasses" + std::to_string(i), Mesh::Box({0.22f, 0.05f, 0.03f}),

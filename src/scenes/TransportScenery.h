@@ -17,7 +17,8 @@ namespace velmorin {
 class CarDemo;
 
 /// Sets the sky, fog, ambient light and sun for `played` and returns the level controller's skies.
-std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engine& e, const TransportLevel& played);
+std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engine& e,
+                                                                   const TransportLevel& played);
 
 /// The ground material of `played`: its colour as a tint of the texture it is closest to.
 std::shared_ptr<engine::Material> TransportGround(const TransportLevel& played);
@@ -29,7 +30,7 @@ void BuildTransportScenery(engine::Engine& e, const transportlook::Palette& p, e
 
 /// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
 /// outfit screen's, worn as CarDemo (and the level controller) dress it.
-engine::GameObject& BuildDriver(engine::Engine& e, const transportlook::Palette& p, engine::GameObject& parent,
-                                engine::Vec3 pos, float yaw, CarDemo& demo);
+engine::GameObject& BuildDriver(engine::Engine& e, const transportlook::Palette& p,
+                                engine::GameObject& parent, engine::Vec3 pos, float yaw, CarDemo& demo);
 
 }  // namespace velmorin

@@ -12,7 +12,8 @@
 
 namespace velmorin::world {
 
-std::shared_ptr<engine::Material> SkyGradient(const std::string& name, Color top, Color horizon, Color bottom) {
+std::shared_ptr<engine::Material> SkyGradient(const std::string& name, Color top, Color horizon,
+                                              Color bottom) {
     return engine::Materials::Define(name, "Skybox/Gradient", [&](engine::Material& m) {
         m.SetColor(engine::kSkyTopProperty, top);
         m.SetColor(engine::kSkyHorizonProperty, horizon);
@@ -21,9 +22,10 @@ std::shared_ptr<engine::Material> SkyGradient(const std::string& name, Color top
     });
 }
 
-GameObject& GroundPlane(engine::Engine& e, const std::string& name, float size, std::shared_ptr<engine::Material> m,
-                        Vec3 centre, GameObject& parent) {
-    GameObject& ground = kit::Prop(e, name, engine::Mesh::Plane({size, size}), std::move(m), centre, {}, &parent);
+GameObject& GroundPlane(engine::Engine& e, const std::string& name, float size,
+                        std::shared_ptr<engine::Material> m, Vec3 centre, GameObject& parent) {
+    GameObject& ground =
+        kit::Prop(e, name, engine::Mesh::Plane({size, size}), std::move(m), centre, {}, &parent);
     ground.AddComponent<engine::BoxCollider>(Vec3(size, 1, size), Vec3(0, -0.5f, 0));
     return ground;
 }

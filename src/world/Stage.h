@@ -24,11 +24,12 @@ using engine::GameObject;
 using engine::Vec3;
 
 /// A named shared sky material: `top` overhead, `horizon` at eye level, `bottom` below.
-std::shared_ptr<engine::Material> SkyGradient(const std::string& name, Color top, Color horizon, Color bottom);
+std::shared_ptr<engine::Material> SkyGradient(const std::string& name, Color top, Color horizon,
+                                              Color bottom);
 
 /// A flat square of ground `size` metres across, centred at `centre`, with a solid slab under it.
-GameObject& GroundPlane(engine::Engine& e, const std::string& name, float size, std::shared_ptr<engine::Material> m,
-                        Vec3 centre, GameObject& parent);
+GameObject& GroundPlane(engine::Engine& e, const std::string& name, float size,
+                        std::shared_ptr<engine::Material> m, Vec3 centre, GameObject& parent);
 
 /// How far behind, how high above and how steeply the chase camera looks at the car.
 struct ChaseLook {

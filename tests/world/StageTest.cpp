@@ -22,10 +22,11 @@ TEST(Stage, OnlyThePlayedLevelIsBuiltAndAStoredIndexOutsideTheTablePlaysAnEnd) {
         const size_t played = world::PlayedLevel(c.stored, levels.size());
         EXPECT_EQ(played, c.played) << "stored " << c.stored;
         std::vector<std::string> calls;
-        const std::vector<const std::string*> built = world::BuildPlayedOnly(levels, played, [&](const std::string& L) {
-            calls.push_back(L);
-            return &L;
-        });
+        const std::vector<const std::string*> built =
+            world::BuildPlayedOnly(levels, played, [&](const std::string& L) {
+                calls.push_back(L);
+                return &L;
+            });
         ASSERT_EQ(built.size(), levels.size()) << "every level keeps its place";
         EXPECT_EQ(calls, std::vector<std::string>{levels[c.played]});
         for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], i == c.played ? &levels[i] : nullptr);
