@@ -5,6 +5,7 @@
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/Figure.h"
@@ -50,6 +51,12 @@ OnFootCharacter BuildOnFootCharacter(engine::Engine& e, const TransportPose& sta
     c.player = &player;
     c.camera = playerCam;
     c.hud = &rfps;
+    const auto renderer = [&](const char* path) -> engine::Renderer* {
+        engine::Transform* t = player.transform().Find(path);
+        return t ? t->gameObject().GetComponent<engine::Renderer>() : nullptr;
+    };
+    c.sleeve = renderer("PlayerCamera/Weapon/Sleeve");
+    c.legs = renderer("Legs");
     return c;
 }
 

@@ -8,6 +8,10 @@
 #include "platform/engine/Handles.h"
 #include "scenes/TransportLevelContent.h"
 
+namespace engine {
+class Renderer;
+}  // namespace engine
+
 namespace velmorin {
 
 struct OnFootCharacter {
@@ -19,6 +23,9 @@ struct OnFootCharacter {
     engine::GameObject* hud = nullptr;
     /// The character, its gun and empty places up to the level controller's eight items.
     std::vector<engine::Ref<engine::GameObject>> items;
+    /// The arm over the gun and the legs below, which wear the outfit's shirt and trousers.
+    engine::Renderer* sleeve = nullptr;
+    engine::Renderer* legs = nullptr;
 };
 
 /// The character, standing beside the level's start pose.

@@ -7,7 +7,6 @@
 #include "frontend/offme.h"
 #include "platform/engine/Connection.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/render/Renderer.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Hooks.h"
@@ -89,6 +88,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     BuildTransportScenery(e, p, world, groundMat, skies);
 
     // ---- vehicle package: manager, driving controls, chase camera, interior camera
+    // The package's scene manager first: the camera rig makes itself its player camera.
     vehicle::VehicleSceneManager::Get();
     GameObject& controls = vehicle::CreateDrivingControls(e, "CarController");
     // The vehicle the level starts in; higher and steeper behind a forklift: the arms and the load
@@ -178,10 +178,8 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     driver.SetActive(false);
     controller.shirt = demo.shirt;
     controller.pent = demo.pent;
-    if (engine::Transform* sleeve = player.transform().Find("PlayerCamera/Weapon/Sleeve"))
-        controller.shirtMesh = sleeve->gameObject().GetComponent<engine::Renderer>();
-    if (engine::Transform* legs = player.transform().Find("Legs"))
-        controller.pentMesh = legs->gameObject().GetComponent<engine::Renderer>();
+    controller.shirtMesh = onFoot.sleeve;
+    controller.pentMesh = onFoot.legs;
 
     ConnectShooterHooks(controller.gameObject());
 }
