@@ -1,0 +1,19 @@
+#include "offroad/RoadDetection.h"
+
+#include "offroad/CarAutoRotation.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
+
+namespace velmorin {
+
+void RoadDetection::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Road")) return;
+    vehicle::VehicleSceneManager* m = vehicle::VehicleSceneManager::Instance();
+    vehicle::VehicleController* car = m ? m->activeVehicle() : nullptr;
+    if (!car) return;
+    if (auto* roll = car->gameObject().GetComponentInChildren<CarAutoRotation>())
+        if (engine::GameObject* chute = roll->parasute.Get()) chute->SetActive(false);
+}
+
+}  // namespace velmorin

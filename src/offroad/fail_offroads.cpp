@@ -1,0 +1,17 @@
+#include "offroad/fail_offroads.h"
+
+#include "offroad/OffroadContacts.h"
+#include "offroad/UiManager_Offroad.h"
+#include "platform/engine/Console.h"
+
+namespace velmorin {
+
+void fail_offroads::OnTriggerEnter(engine::Collider& other) {
+    if (!offroad::Tagged(other, "Player")) return;
+    if (UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get())
+        hud->OnFail(reason);
+    else
+        engine::LogWarning("fail_offroads: no offroad HUD to fail the level");
+}
+
+}  // namespace velmorin
