@@ -112,12 +112,12 @@ class Level:
         across the whole ground (a ford of `ford` metres keeps the track's crossing shallow)."""
         p, yaw = point_at(self.track, along)
         y = track_height(self.track, (p[0], p[2]))
-        span = 2000
+        span = 1000
         rad = math.radians(yaw)
         across = abs(math.cos(rad)) > abs(math.sin(rad))  # the track runs along z: the creek along x
         size = [span, depth, width] if across else [width, depth, span]
         target = getattr(self, where)
-        top = y - 0.35
+        top = y - 0.6
         if ford <= 0:
             self.box(target, [p[0], top - depth * 0.5, p[2]], size)
             return p, yaw, y
@@ -237,7 +237,7 @@ def gorge_jump(i, hard):
         ramp = z - 4
         props.append(("ramp", [0, 0, ramp], 0))
         gorge = ramp + 18
-        ravines.append([[0, h - 20, gorge], [2000, 14, 14]])
+        ravines.append([[0, h - 20, gorge], [1000, 14, 14]])
         land = gorge + 9
         t += [[0, h - 12, land], [0, h - 12, land + 100]]
         roads.append({"points": [[0, h - 12 + 0.16, land - 2], [0, h - 12 + 0.16, land + 70]], "width": 12,
@@ -296,7 +296,7 @@ def seesaws(i, hard):
         cx = 0 if z < 180 else 18
         L.prop("seesaw", [cx, 0, z], 0)
         if hard:
-            L.box(L.ravines, [cx, -7, z], [16, 10, 8])
+            L.box(L.ravines, [cx, -7, z], [16, 10, 6])
         else:
             # Logs either side make the plank the way across.
             for s in (-1, 1):
@@ -321,7 +321,7 @@ def long_trail(i, hard):
     p, yaw, y = L.creek(270, 12, depth=3.5)
     L.prop("plank_bridge", p, yaw)
     if hard:
-        p, yaw, y = L.creek(470, 12, depth=3.5)
+        p, yaw, y = L.creek(548, 12, depth=3.5)
         L.prop("gap_bridge", p, yaw)
     # Checkpoint gates along the route.
     for d in range(60, int(length(t)) - 30, 110):
@@ -344,7 +344,7 @@ def summit(i, hard):
     L.arrows(60)
     L.rocks(12)
     if hard:
-        p, yaw, y = L.creek(45, 8)
+        p, yaw, y = L.creek(26, 8)
         L.prop("log_crossing", p, yaw)
         for k, (d, s) in enumerate([(140, 1), (210, -1), (300, 1)]):
             p, yaw = point_at(L.track, d)

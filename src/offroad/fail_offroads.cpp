@@ -7,7 +7,8 @@
 namespace velmorin {
 
 void fail_offroads::OnTriggerEnter(engine::Collider& other) {
-    if (!offroad::Tagged(other, "Player")) return;
+    // The vehicle's body, not a sensor it carries (the road sensor reaches below the chassis).
+    if (other.isTrigger() || !offroad::Tagged(other, "Player")) return;
     if (UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get())
         hud->OnFail(reason);
     else

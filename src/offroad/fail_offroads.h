@@ -1,6 +1,6 @@
 #pragma once
-// An offroad fail zone (water, mud, a ravine, off the edge): the player's vehicle entering it fails
-// the level at once, whatever the level's state.
+// An offroad fail zone (water, mud, a ravine, off the edge): the player's vehicle body entering it
+// fails the level at once, whatever the level's state.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -16,6 +16,7 @@
 #include "platform/engine/Math.h"
 #include "world/Ground.h"
 #include "world/Prefabs.h"
+#include "world/Table.h"
 
 namespace velmorin {
 
@@ -58,9 +59,12 @@ struct OffroadLevel {
     std::vector<engine::Vec3> route;
 };
 
-struct OffroadTable {
-    std::vector<OffroadLevel> levels;
-    std::vector<std::string> errors;
+using OffroadTable = world::Table<OffroadLevel>;
+
+/// Bounds of the table's lists and numbers, looked up by name.
+inline constexpr world::Limit kOffroadLimits[] = {
+    {"props", 200}, {"hills", 32}, {"dips", 16}, {"water", 16}, {"mud", 16}, {"ravines", 16},
+    {"fords", 8},   {"roads", 8},  {"points", 128},
 };
 
 /// The plain level put in the place of a broken one.

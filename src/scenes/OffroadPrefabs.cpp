@@ -141,13 +141,16 @@ void Ramp(Site& s, const PropSpot& pr) {
 /// be a quarter turn (0, 90, 180, 270): it tips about one world axis.
 void Seesaw(Site& s, const PropSpot& pr) {
     GameObject& root = Root(s, pr, "Seesaw");
-    const float length = 12, pivot = 1.3f;
+    const float length = 14, pivot = 1.3f;
     kit::Prop(s.e, "Pivot", Mesh::Wedge({4.4f, pivot, 1.6f}), s.look.steel, {0, pivot * 0.5f, 0}, {}, &root);
     GameObject& board = Empty(s.e, "Board", &root, {0, pivot + 0.2f, 0});
     Block(s.e, "Plank", &board, {3.8f, 0.3f, length}, s.look.wood, {});
     for (float x : {-1.8f, 1.8f})
         kit::Prop(s.e, "Edge", Mesh::Box({0.2f, 0.32f, length}), s.look.yellow, {x, 0.02f, 0}, {}, &board);
-    board.transform().SetLocalEulerAngles({std::asin(pivot / (length * 0.5f)) * engine::kRad2Deg, 0, 0});
+    // The near end (local -Z) rests on the ground, the far end up in the air.
+    board.transform().SetLocalEulerAngles({-std::asin(pivot / (length * 0.5f)) * engine::kRad2Deg, 0, 0});
+    // A post under the pivot, down into a pit the seesaw may span.
+    kit::Prop(s.e, "Post", Mesh::Box({0.8f, 8, 0.8f}), s.look.steel, {0, -4, 0}, {}, &root);
     auto& rb = board.AddComponent<engine::Rigidbody>(300.f);
     const bool alongZ = std::lround(pr.yaw / 90.f) % 2 == 0;
     rb.SetConstraints(engine::FreezePosition | engine::FreezeRotationY |
