@@ -228,19 +228,20 @@ def ravine_edge(i, hard):
 
 def gorge_jump(i, hard):
     steps = 2 if hard else 1
-    t = [[0, 12 * steps, -10], [0, 12 * steps, 100]]
+    drop = 16
+    t = [[0, drop * steps, -10], [0, drop * steps, 100]]
     z = 100
     L = Level(i, "Double Jump" if hard else "Gorge Jump", [[0, 0, 0], [0, 0, 1]], width=12, roughness=0.5)
     props, ravines, roads = [], [], []
     for s in range(steps):
-        h = 12 * (steps - s)
+        h = drop * (steps - s)
         ramp = z - 4
         props.append(("ramp", [0, 0, ramp], 0))
         gorge = ramp + 18
-        ravines.append([[0, h - 20, gorge], [1000, 14, 14]])
+        ravines.append([[0, h - drop - 8, gorge], [1000, 14, 14]])
         land = gorge + 9
-        t += [[0, h - 12, land], [0, h - 12, land + 100]]
-        roads.append({"points": [[0, h - 12 + 0.16, land - 2], [0, h - 12 + 0.16, land + 70]], "width": 12,
+        t += [[0, h - drop, land], [0, h - drop, land + 100]]
+        roads.append({"points": [[0, h - drop + 0.16, land - 2], [0, h - drop + 0.16, land + 70]], "width": 12,
                       "surface": "dirt"})
         z = land + 100
     t += [[14, 0, z + 30], [20, 0, z + 50]]

@@ -16,4 +16,7 @@ void RoadDetection::OnTriggerEnter(engine::Collider& other) {
         if (engine::GameObject* chute = roll->parasute.Get()) chute->SetActive(false);
 }
 
+// A roll that ends over the road opens the parachute after the road was entered.
+void RoadDetection::OnTriggerStay(engine::Collider& other) { OnTriggerEnter(other); }
+
 }  // namespace velmorin

@@ -208,7 +208,7 @@ void BuildOffroadSceneFrom(engine::Engine& e, const OffroadTable& table) {
     rs.skybox = env.sky[1];
     rs.fog = true;
     rs.fogMode = engine::FogMode::Exponential;
-    rs.fogDensity = 0.0028f;
+    rs.fogDensity = 0.0016f;
     rs.fogColor = {0.82f, 0.87f, 0.92f, 1};
     kit::Sun(e, {48, -35, 0});
     GameObject& world = Empty(e, "Environment", nullptr);
