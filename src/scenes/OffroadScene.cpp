@@ -258,7 +258,7 @@ void BuildOffroadSceneFrom(engine::Engine& e, const OffroadTable& table) {
     const Vec3 goalAt(current.goal.position.x, GroundAt(current, current.goal.position), current.goal.position.z);
     GameObject& turning = Empty(e, "TurningCamera", nullptr, goalAt);
     turning.AddComponent<camrotate>().speed = 24;
-    engine::Camera& orbit = world::SceneCamera(e, "Camera", &turning, {0, 5.5f, -13}, goalAt + Vec3(0, 0.8f, 0), 2);
+    engine::Camera& orbit = world::SceneCamera(e, "Camera", &turning, {0, 6.5f, -15}, goalAt + Vec3(0, 1.8f, 0), 2);
     orbit.gameObject().AddComponent<engine::AudioListener>();
     turning.SetActive(false);
 
