@@ -276,7 +276,7 @@ def mud_dunes(i, hard):
 
 def plank_bridges(i, hard):
     t = [[0, 1.5, -10], [0, 1.5, 50], [0, 1.5, 135], [20, 1.5, 175], [20, 1.5, 265], [0, 1.5, 300], [0, 1.5, 320]]
-    L = Level(i, "Swaying Bridge" if hard else "Plank Bridges", t, width=12, roughness=0.7, base=0.5)
+    L = Level(i, "Swaying Bridge" if hard else "Plank Bridges", t, width=12, roughness=1.0 if hard else 0.7, base=0.5)
     first = "sway_bridge" if hard else "plank_bridge"
     second = "gap_bridge" if hard else "plank_bridge"
     p, yaw, y = L.creek(90, 16 if hard else 12, depth=3.5)
@@ -291,7 +291,7 @@ def plank_bridges(i, hard):
 
 def seesaws(i, hard):
     t = [[0, 0, -10], [0, 0, 60], [0, 0, 160], [18, 0, 200], [18, 0, 300], [0, 0, 330], [0, 0, 345]]
-    L = Level(i, "Seesaw Pit" if hard else "Seesaws", t, width=12, roughness=0.6)
+    L = Level(i, "Seesaw Pit" if hard else "Seesaws", t, width=12, roughness=0.9 if hard else 0.6)
     for z in (100, 250):
         x = track_height(t, (0, z)) * 0  # the track is level here
         cx = 0 if z < 180 else 18

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "offroad/SeesawTilt.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
@@ -137,25 +138,26 @@ void Ramp(Site& s, const PropSpot& pr) {
     j.cube1 = &runUp;
 }
 
-/// A seesaw plank along local Z on a pivot: it tips once the car passes the middle. Its yaw must
-/// be a quarter turn (0, 90, 180, 270): it tips about one world axis.
+/// A seesaw plank along local Z on a pivot: it tips once the car passes the middle.
 void Seesaw(Site& s, const PropSpot& pr) {
     GameObject& root = Root(s, pr, "Seesaw");
     const float length = 14, pivot = 1.3f;
     kit::Prop(s.e, "Pivot", Mesh::Wedge({4.4f, pivot, 1.6f}), s.look.steel, {0, pivot * 0.5f, 0}, {}, &root);
-    GameObject& board = Empty(s.e, "Board", &root, {0, pivot + 0.2f, 0});
+    GameObject& board = Empty(s.e, "Board", &root, {0, pivot, 0});
     Block(s.e, "Plank", &board, {3.8f, 0.3f, length}, s.look.wood, {});
     for (float x : {-1.8f, 1.8f})
         kit::Prop(s.e, "Edge", Mesh::Box({0.2f, 0.32f, length}), s.look.yellow, {x, 0.02f, 0}, {}, &board);
-    // The near end (local -Z) rests on the ground, the far end up in the air.
-    board.transform().SetLocalEulerAngles({-std::asin(pivot / (length * 0.5f)) * engine::kRad2Deg, 0, 0});
+    // The near end (local -Z) rests on the ground, the far end up in the air; the plank tips over
+    // once the car's weight passes the pivot.
+    // The low end's top edge a few centimetres above the ground, so a wheel rolls onto it.
+    const float tilt = std::asin((pivot + 0.12f) / (length * 0.5f)) * engine::kRad2Deg;
+    board.transform().SetLocalEulerAngles({-tilt, 0, 0});
     // A post under the pivot, down into a pit the seesaw may span.
     kit::Prop(s.e, "Post", Mesh::Box({0.8f, 8, 0.8f}), s.look.steel, {0, -4, 0}, {}, &root);
-    auto& rb = board.AddComponent<engine::Rigidbody>(300.f);
-    const bool alongZ = std::lround(pr.yaw / 90.f) % 2 == 0;
-    rb.SetConstraints(engine::FreezePosition | engine::FreezeRotationY |
-                      (alongZ ? engine::FreezeRotationZ : engine::FreezeRotationX));
-    rb.SetAngularDrag(1.5f);
+    board.AddComponent<engine::Rigidbody>(300.f).SetKinematic(true);
+    auto& seesaw = board.AddComponent<SeesawTilt>();
+    seesaw.tilt = tilt;
+    seesaw.angle = -tilt;
 }
 
 /// A sign on a post with a chevron pointing along the prop's yaw + 90 (to the right of its face).

@@ -167,3 +167,29 @@ TEST(OffroadScene, HomeFromThePausePanelOpensTheSelectionSceneRunningAgain) {
 
 }  // namespace
 }  // namespace velmorin::testing
+
+namespace velmorin::testing {
+namespace {
+
+// The seesaw's near end rests on the ground; the car drives up it and tips it over the pivot.
+TEST(OffroadScene, ASeesawTipsOnceTheCarPassesItsPivot) {
+    OffroadRun run(7);
+    engine::Transform* board = Controller().CurrentLevel->transform().Find("Seesaw/Board");
+    ASSERT_NE(board, nullptr);
+    const engine::Vec3 pivot = board->position();
+    const float before = board->forward().y;
+    EXPECT_GT(before, 0.1f) << "the far end starts up in the air";
+    bool onBoard = false;
+    ASSERT_TRUE(run.PlayUntil(
+        [&] {
+            const engine::Vec3 p = run.Car()->transform().position();
+            onBoard = onBoard || (std::abs(p.z - pivot.z) < 5.f && p.y > pivot.y - 0.5f);
+            return p.z > pivot.z + 9.f;
+        },
+        60));
+    EXPECT_TRUE(onBoard) << "the car went over the plank, not round it";
+    EXPECT_LT(board->forward().y, -0.1f) << "the far end came down";
+}
+
+}  // namespace
+}  // namespace velmorin::testing
