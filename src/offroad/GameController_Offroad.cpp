@@ -1,6 +1,6 @@
 #include "offroad/GameController_Offroad.h"
 
-#include "offroad/OffroadContacts.h"
+#include "world/Contacts.h"
 #include "offroad/UiManager_Offroad.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
@@ -52,12 +52,12 @@ void GameController_Offroad::GenerateLevels(int L) {
 
 void GameController_Offroad::LevelsDecision() {
     if (UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get()) {
-        offroad::SetActive(hud->Timer, true);
-        offroad::SetActive(hud->Pause, true);
+        contacts::SetActive(hud->Timer, true);
+        contacts::SetActive(hud->Pause, true);
     }
-    offroad::SetActive(CarCamera, true);
-    offroad::SetActive(CarController, true);
-    offroad::SetActive(vehicle, true);
+    contacts::SetActive(CarCamera, true);
+    contacts::SetActive(CarController, true);
+    contacts::SetActive(vehicle, true);
     vehicle::VehicleSceneManager* m = vehicle::VehicleSceneManager::Instance();
     engine::GameObject* car = vehicle.Get();
     if (m && car)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "offroad/GameController_Offroad.h"
-#include "offroad/OffroadContacts.h"
+#include "world/Contacts.h"
 #include "offroad/UiManager_Offroad.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -35,24 +35,24 @@ void ParkingPoint_Offroad::Start() {
 }
 
 void ParkingPoint_Offroad::OnTriggerEnter(engine::Collider& other) {
-    if (!offroad::Tagged(other, "ParkPoint") || entered_) return;
+    if (!contacts::Tagged(other, "ParkPoint") || entered_) return;
     entered_ = true;
     parking_ = true;
     waited_ = 0;
     UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get();
     GameController_Offroad* gc = GameController_Offroad::instance.Get().Get();
-    if (hud) offroad::SetActive(hud->ParkingImage, true);
+    if (hud) contacts::SetActive(hud->ParkingImage, true);
     if (auto* car = GetComponent<vehicle::VehicleController>()) {
         car->SetEnabled(false);
         car->canControl = false;
     }
-    offroad::SetActive(allAudios, false);
-    if (gc) offroad::SetActive(gc->CarController, false);
+    contacts::SetActive(allAudios, false);
+    if (gc) contacts::SetActive(gc->CarController, false);
     if (auto* rb = GetComponent<engine::Rigidbody>())
         rb->SetConstraints(engine::FreezePositionX | engine::FreezePositionZ);
     if (gc) {
-        offroad::SetActive(gc->camrotate, true);
-        offroad::SetActive(gc->CarCamera, false);
+        contacts::SetActive(gc->camrotate, true);
+        contacts::SetActive(gc->CarCamera, false);
     }
     if (vehicle::VehicleSceneManager* m = vehicle::VehicleSceneManager::Instance())
         if (vehicle::VehicleController* active = m->activeVehicle()) {
@@ -72,7 +72,7 @@ void ParkingPoint_Offroad::Parked() {
     if (auto* rb = GetComponent<engine::Rigidbody>()) rb->SetKinematic(true);
     UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get();
     if (hud) hud->SuccessPannel();
-    if (hud) offroad::SetActive(hud->ParkingImage, false);
+    if (hud) contacts::SetActive(hud->ParkingImage, false);
     if (engine::ui::Image* fill = ProgressFill()) fill->SetFillAmount(0.f);
     parking_ = false;
 }

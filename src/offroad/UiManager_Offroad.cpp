@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "offroad/GameController_Offroad.h"
-#include "offroad/OffroadContacts.h"
+#include "world/Contacts.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
@@ -51,14 +51,14 @@ void UiManager_Offroad::Awake() {
 void UiManager_Offroad::Start() {
     selectlevelshow = LevelIndex_Offroad + 1;
     if (auto* t = LevelNumText.Get()) t->text = std::to_string(selectlevelshow);
-    offroad::SetActive(starteffect, true);
+    contacts::SetActive(starteffect, true);
     vehicle::VehicleSceneManager::SetBehavior(vehicle::BehaviorType::Fun);
     Invoke(&UiManager_Offroad::HideStartEffect, 3.f);
 }
 
 void UiManager_Offroad::OnDisable() { CancelInvoke(); }
 
-void UiManager_Offroad::HideStartEffect() { offroad::SetActive(starteffect, false); }
+void UiManager_Offroad::HideStartEffect() { contacts::SetActive(starteffect, false); }
 
 void UiManager_Offroad::ShowCoins() {
     const std::string shown = std::to_string(totalCash);
@@ -84,16 +84,16 @@ void UiManager_Offroad::SuccessPannel() {
     analytics::LogEvent(OffroadEvent("Success_Mode_"));
     const int played = Constants::Getprefs(kLevelKey);
     if (played == Constants::Getprefs(kUnlockKey)) Constants::SetPref(kUnlockKey, played + 1);
-    offroad::SetActive(CompletePannel, true);
+    contacts::SetActive(CompletePannel, true);
     if (GameController_Offroad* gc = GameController_Offroad::instance.Get().Get())
-        offroad::SetActive(gc->CurrentLevel, false);
+        contacts::SetActive(gc->CurrentLevel, false);
 }
 
 void UiManager_Offroad::ShowFail(const std::string& reason) {
     if (auto* t = failReason.Get()) t->text = reason;
     ShowControls(false);
     gameObject().engine().time().SetTimeScale(0.f);
-    offroad::SetActive(FailPannel, true);
+    contacts::SetActive(FailPannel, true);
 }
 
 void UiManager_Offroad::OnFail(const std::string& reason) {
@@ -111,14 +111,14 @@ void UiManager_Offroad::OnTimesUp() {
 void UiManager_Offroad::PauseButton() {
     Click();
     gameObject().engine().time().SetTimeScale(0.f);
-    offroad::SetActive(PausePannel, true);
+    contacts::SetActive(PausePannel, true);
     ShowControls(false);
 }
 
 void UiManager_Offroad::ResumeButton() {
     Click();
     gameObject().engine().time().SetTimeScale(1.f);
-    offroad::SetActive(PausePannel, false);
+    contacts::SetActive(PausePannel, false);
     ShowControls(true);
 }
 
@@ -162,6 +162,6 @@ void UiManager_Offroad::ResetPosition() {
     vehicle::VehicleSceneManager::ResetVehicle(car);
 }
 
-void UiManager_Offroad::cont() { offroad::SetActive(comp, true); }
+void UiManager_Offroad::cont() { contacts::SetActive(comp, true); }
 
 }  // namespace velmorin

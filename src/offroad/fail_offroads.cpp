@@ -1,6 +1,6 @@
 #include "offroad/fail_offroads.h"
 
-#include "offroad/OffroadContacts.h"
+#include "world/Contacts.h"
 #include "offroad/UiManager_Offroad.h"
 #include "platform/engine/Console.h"
 
@@ -8,7 +8,7 @@ namespace velmorin {
 
 void fail_offroads::OnTriggerEnter(engine::Collider& other) {
     // The vehicle's body, not a sensor it carries (the road sensor reaches below the chassis).
-    if (other.isTrigger() || !offroad::Tagged(other, "Player")) return;
+    if (other.isTrigger() || !contacts::Tagged(other, "Player")) return;
     if (UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get())
         hud->OnFail(reason);
     else

@@ -1,9 +1,6 @@
 #include "scenes/OffroadHud.h"
 
 #include "offroad/UiManager_Offroad.h"
-#include "platform/engine/audio/Audio.h"
-#include "platform/engine/audio/AudioClip.h"
-#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Image.h"
 #include "state/Constants.h"
 #include "world/Build.h"
@@ -20,12 +17,6 @@ namespace look = kit::look;
 namespace ui = engine::ui;
 namespace panels = world::hud;
 
-engine::AudioClipPtr Clip(const char* name, float seconds) {
-    auto& audio = engine::Audio::Get();
-    if (audio.HasClip(name)) return audio.FindClip(name);
-    return engine::AudioClip::Create(name, seconds);
-}
-
 void HideChild(GameObject* root, const char* path) {
     if (!root) return;
     if (engine::Transform* t = root->transform().Find(path)) t->gameObject().SetActive(false);
@@ -38,8 +29,7 @@ OffroadHudParts BuildOffroadHud(engine::Engine& e, GameObject* vehicleCamera) {
     GameObject& canvas = kit::Canvas(e, "OffroadHud", 10);
     auto& hud = canvas.AddComponent<UiManager_Offroad>();
     hud.cam = vehicleCamera;
-    auto& click = world::Sound(canvas, "button_click", 0.15f);
-    click.SetClip(Clip("button_click", 0.15f));
+    world::Sound(canvas, "button_click", 0.15f);
     hud.audio = &canvas;
 
     GameObject& top = kit::Rect(canvas, "Hud", Place::Stretch());

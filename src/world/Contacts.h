@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the offroad triggers: which object a contact belongs to, tag tests that see
-// through a vehicle's child colliders, and null-safe show / hide.
+// Small helpers of every mode's trigger components: which object a contact belongs to, tag tests
+// that see through a vehicle's child colliders, and null-safe show / hide.
 #include <string_view>
 
 #include "platform/engine/GameObject.h"
@@ -8,7 +8,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 
-namespace velmorin::offroad {
+namespace velmorin::contacts {
 
 /// The object that owns a collider: its body's object when it has one, else its own object.
 inline engine::GameObject& Owner(engine::Collider& c) {
@@ -25,4 +25,9 @@ inline void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* g = o.Get()) g->SetActive(on);
 }
 
-}  // namespace velmorin::offroad
+inline bool ActiveSelf(const engine::Ref<engine::GameObject>& o) {
+    engine::GameObject* g = o.Get();
+    return g && g->activeSelf();
+}
+
+}  // namespace velmorin::contacts
