@@ -1,6 +1,6 @@
 // Pictures of an offroad level as a player sees it, taken in the desktop window while the scripted
-// driver plays: "<dir>/<prefix>driving.png" a few seconds in, "stunt_roll.png" halfway through a
-// stunt roll, "parachute.png" under the open parachute and "complete.png" with the complete panel.
+// driver plays: "<dir>/<prefix>driving.png" a few seconds in, "crossing.png" on the first log
+// crossing, bridge or seesaw, "stunt_roll.png" halfway through a stunt roll, "parachute.png" under the open parachute and "complete.png" with the complete panel.
 // Run under xvfb-run:
 //   offroad_shots OUT_DIR [LEVEL] [ENVIRONMENT 1-3] [PREFIX]
 #include <cstdio>
@@ -42,10 +42,21 @@ int main(int argc, char** argv) {
             std::printf("wrote %s\n", path.c_str());
     };
     int steps = 0;
-    bool drove = false, rolled = false, chute = false;
+    bool drove = false, rolled = false, chute = false, feature = false;
+    // The level's first crossing, bridge or seesaw.
+    const velmorin::world::PropSpot* first = nullptr;
+    for (const velmorin::world::PropSpot& pr : run.L().props)
+        if (!first && (pr.type.find("bridge") != std::string::npos || pr.type.find("crossing") != std::string::npos ||
+                       pr.type == "seesaw"))
+            first = &pr;
     run.onStep = [&] {
         ++steps;
         if (steps == 300 && !drove) drove = true, shoot("driving");
+        if (first && !feature && run.Car()) {
+            const engine::Vec3 p = run.Car()->transform().position();
+            if (glm::length(engine::Vec2(p.x - first->position.x, p.z - first->position.z)) < 4.f)
+                feature = true, shoot("crossing");
+        }
         auto* roll = run.Car() ? run.Car()->GetComponent<velmorin::CarAutoRotation>() : nullptr;
         if (roll && roll->CarRotation && roll->RotationAngle > 150 && !rolled) rolled = true, shoot("stunt_roll");
         engine::GameObject* p = run.h.FindPath("OffroadVehicle/Parachute");
