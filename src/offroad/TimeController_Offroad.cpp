@@ -28,10 +28,21 @@ void TimeController_Offroad::starton_failtime() {
     isGamePaused = false;
 }
 
-void TimeController_Offroad::Update() {
-    float& t = timeToCompleteLevel;
+void TimeController_Offroad::FormatClock(float t, std::string& out) {
     const int minutes = static_cast<int>(std::fabs(t / 60.f));
     const int seconds = static_cast<int>(std::fmod(t, 60.f));
+    out.clear();
+    out += '0';
+    out += std::to_string(minutes);
+    out += ':';
+    if (seconds < 10) out += '0';
+    out += std::to_string(seconds);
+}
+
+void TimeController_Offroad::Update() {
+    float& t = timeToCompleteLevel;
+    // The clock shows the time left before this frame.
+    FormatClock(t, clock_);
     UiManager_Offroad* hud = UiManager_Offroad::instance.Get().Get();
     // A won level keeps the time it ended with: a time-up may not follow the complete panel.
     const bool won = hud && hud->succeeded();
@@ -44,12 +55,6 @@ void TimeController_Offroad::Update() {
         isTimeOver = true;
         if (hud) hud->OnTimesUp();
     }
-    clock_.clear();
-    clock_ += '0';
-    clock_ += std::to_string(minutes);
-    clock_ += ':';
-    if (seconds < 10) clock_ += '0';
-    clock_ += std::to_string(seconds);
     if (engine::ui::Text* text = timecounterText.Get(); text && text->text != clock_) text->text = clock_;
 }
 

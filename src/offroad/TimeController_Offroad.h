@@ -33,6 +33,8 @@ public:
     void Update() override;
     /// Ten seconds more, and the clock runs again.
     void starton_failtime();
+    /// The clock as the player reads it: "0" + minutes + ":" + two-digit seconds (125 s: 02:05).
+    static void FormatClock(float t, std::string& out);
 
 private:
     std::string clock_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "offroad/GameController_Offroad.h"
+#include "offroad/TimeController_Offroad.h"
 #include "world/Contacts.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Console.h"
@@ -84,6 +85,12 @@ void UiManager_Offroad::SuccessPannel() {
     analytics::LogEvent(OffroadEvent("Success_Mode_"));
     const int played = Constants::Getprefs(kLevelKey);
     if (played == Constants::Getprefs(kUnlockKey)) Constants::SetPref(kUnlockKey, played + 1);
+    if (engine::ui::Text* finish = finishTime.Get())
+        if (auto* clock = gameObject().engine().FindObjectOfType<TimeController_Offroad>()) {
+            std::string left;
+            TimeController_Offroad::FormatClock(std::max(0.f, clock->timeToCompleteLevel), left);
+            finish->text = "Finished with " + left + " to spare";
+        }
     contacts::SetActive(CompletePannel, true);
     if (GameController_Offroad* gc = GameController_Offroad::instance.Get().Get())
         contacts::SetActive(gc->CurrentLevel, false);

@@ -41,6 +41,8 @@ public:
     engine::Ref<engine::ui::Text> LevelNumText, totallevelCash, wincoinstext, wincoinstext1;
     /// Why the level was lost, on the fail panel (optional).
     engine::Ref<engine::ui::Text> failReason;
+    /// The time left at the finish, on the complete panel (optional).
+    engine::Ref<engine::ui::Text> finishTime;
 
     int LevelIndex_Offroad = 0;
     int selectlevelshow = 1;

@@ -81,6 +81,8 @@ OffroadHudParts BuildOffroadHud(engine::Engine& e, GameObject* vehicleCamera) {
     hud.wincoinstext1 = complete.total;
     hud.CompletePannel = complete.root;
     hud.comp = complete.box;
+    hud.finishTime = &kit::Label(*complete.box, "FinishTime", "", Place::At({0, -65}, {800, 60}), 38,
+                                 ui::TextAnchor::MiddleCenter, look::kGo);
 
     panels::FailActions failActions;
     failActions.restart = kit::Call(hud, &UiManager_Offroad::RestartButton);

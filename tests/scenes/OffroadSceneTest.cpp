@@ -90,6 +90,8 @@ TEST(OffroadScene, OnARealLevelTheGoalHoldsTheCarForFiveSecondsThenTheCompletePa
     for (const char* b : {"Home", "Restart", "Next"})
         EXPECT_TRUE(run.Shown((std::string("OffroadHud/CompletePanel/Box/Actions/") + b).c_str())) << b;
     EXPECT_FALSE(run.Shown("OffroadHud/CompletePanel/Box/Offers/DoubleCoins"));
+    const std::string finish = harness::Text(run.h, "OffroadHud/CompletePanel/Box/FinishTime");
+    EXPECT_EQ(finish.rfind("Finished with 01:", 0), 0u) << finish;
     ASSERT_TRUE(harness::Click(run.h, "OffroadHud/CompletePanel/Box/Actions/Next"));
     run.h.Frames(2);
     EXPECT_EQ(UiManager_Offroad::instance.Get()->LevelIndex_Offroad, 1);
