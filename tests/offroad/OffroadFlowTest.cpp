@@ -70,7 +70,9 @@ TEST(OffroadFlow, NextLevelWrapsAfterTheLastAndIgnoresValuesOutOfRange) {
         EXPECT_EQ(r.h.store().GetInt("SelectedLevelIndex_Offroad"), c.after);
         EXPECT_EQ(r.h.engine().scenes().loadCount() > loads, c.loads);
         EXPECT_EQ(analytics::Client::Current().Count("Next_Mode_2_Level_" + std::to_string(c.stored)), 1);
-        if (c.loads) EXPECT_EQ(velmorin::UiManager_Offroad::instance.Get()->LevelIndex_Offroad, c.after);
+        if (c.loads) {
+            EXPECT_EQ(velmorin::UiManager_Offroad::instance.Get()->LevelIndex_Offroad, c.after);
+        }
     }
 }
 
