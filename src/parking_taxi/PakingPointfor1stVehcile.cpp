@@ -112,6 +112,10 @@ void PakingPointfor1stVehcile::Img_false() {
         if (auto* car = next->GetComponent<vehicle::VehicleController>()) m.SetActivePlayerVehicle(car);
         if (vehicle::ChaseCamera* cam = m.activePlayerCamera.Get()) cam->SetTarget(next);
     }
+    // In the parking scene the next vehicle may have stood in the level from the start, its own
+    // start long past: the driving controls come back for it here.
+    if (parking)
+        if (engine::GameObject* controls = ModeCarController()) controls->SetActive(true);
     engine::Log("yeeeeeeeeeeeeee111");
 }
 
