@@ -25,6 +25,7 @@ void RaceLevel_Manager::Start() {
         return;
     }
     SetActive(Animated_Camera, true);
+    holding_ = true;
     if (c) {
         SetActive(c->CarController, false);
         SetActive(c->panel, false);
@@ -39,7 +40,16 @@ void RaceLevel_Manager::Animation_False() {
     Invoke(&RaceLevel_Manager::Counting_False, kCountdown);
 }
 
+void RaceLevel_Manager::LateUpdate() {
+    if (!holding_) return;
+    if (Gameplay_Parking_Taxi* c = Gameplay_Parking_Taxi::Get()) {
+        SetActive(c->CarController, false);
+        SetActive(c->panel, false);
+    }
+}
+
 void RaceLevel_Manager::Counting_False() {
+    holding_ = false;
     StartOpponents();
     SetActive(Counting, false);
     if (Gameplay_Parking_Taxi* c = Gameplay_Parking_Taxi::Get()) {

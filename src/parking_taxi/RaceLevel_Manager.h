@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> Counting;
 
     void Start() override;
+    /// While the start runs, nothing else may hand the player the controls.
+    void LateUpdate() override;
     void Animation_False();
     void Counting_False();
 
@@ -28,6 +30,7 @@ public:
 
 protected:
     void StartOpponents();
+    bool holding_ = false;
 };
 
 class RaceLevel_Manager1 : public RaceLevel_Manager {

@@ -229,7 +229,11 @@ void BuildTaxi(const LevelContext& c, const ParkingTaxiLevel& L, GameObject& lev
     const Vec3 right = Right(L.pick.pose.yaw), fwd = Forward(L.pick.pose.yaw);
     const Vec3 door = L.pick.pose.position + right * 1.6f + fwd * 0.2f;
     for (int i = 0; i < L.pick.passengers; ++i) {
-        const Vec3 at = L.pick.pose.position + right * 3.6f + fwd * (static_cast<float>(i) * 1.1f - 1.2f);
+        // In a queue along the kerb, each a little over a second's walk behind the one before, so
+        // they get in one after another while the taxi waits.
+        static constexpr float kReach[] = {2.0f, 4.7f, 6.4f, 7.9f};
+        const float reach = kReach[std::clamp(i, 0, 3)];
+        const Vec3 at = door + right * 2.0f + fwd * std::sqrt(std::max(0.f, reach * reach - 4.0f));
         GameObject& p = Figure(e, c.look, waiting, "Passenger" + std::to_string(i + 1), at, i);
         p.AddComponent<engine::Rigidbody>(70.f).SetKinematic(true);
         p.AddComponent<engine::BoxCollider>(Vec3(0.5f, 1.7f, 0.5f), Vec3(0, 0.85f, 0)).SetTrigger(true);
@@ -255,12 +259,15 @@ void BuildTaxi(const LevelContext& c, const ParkingTaxiLevel& L, GameObject& lev
 
 void BuildRace(const LevelContext& c, const ParkingTaxiLevel& L, GameObject& level, GameObject& bay) {
     engine::Engine& e = c.e;
+    // Its own object, made after the vehicle: the race start takes the controls away after the
+    // vehicle's bay component has shown them.
+    GameObject& start = Empty(e, "RaceStart", &level);
     RaceLevel_Manager* manager = nullptr;
     switch (L.flyover) {
-        case 24: manager = &level.AddComponent<RaceLevel_Manager1>(); break;
-        case 18: manager = &level.AddComponent<RaceLevel_Manager2>(); break;
-        case 16: manager = &level.AddComponent<RaceLevel_Manager3>(); break;
-        default: manager = &level.AddComponent<RaceLevel_Manager>(); break;
+        case 24: manager = &start.AddComponent<RaceLevel_Manager1>(); break;
+        case 18: manager = &start.AddComponent<RaceLevel_Manager2>(); break;
+        case 16: manager = &start.AddComponent<RaceLevel_Manager3>(); break;
+        default: manager = &start.AddComponent<RaceLevel_Manager>(); break;
     }
     // An opponent at the bay while it is still open has won: the whole course turns into a
     // "Race_Taxi" volume, which loses the race for the player at once.

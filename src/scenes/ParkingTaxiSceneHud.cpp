@@ -3,6 +3,7 @@
 #include "parking_taxi/Ui_Parking_Taxi.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Image.h"
+#include "state/Coinscounter.h"
 #include "scenes/ParkingTaxiSceneParts.h"
 #include "world/Build.h"
 #include "world/Hud.h"
@@ -133,6 +134,10 @@ HudParts BuildParkingHud(engine::Engine& e, GameObject& vehicleCamera, int contr
     hud.LevelReward = complete.levelReward;
     hud.wincoinstext = complete.coinsCollected;
     hud.Totalcash = complete.total;
+    // The wallet at the top counts up to the new balance.
+    auto& counter = complete.wallet->AddComponent<Coinscounter>();
+    counter.currentText = complete.balance;
+    counter.delay = 0.0005f;
     hud.DoubleCoinButton = complete.doubleTotal;
     hud.DoubleLevelCashButton = complete.doubleCoins;
     hud.DoubleLevelRewardButton = complete.doubleReward;
