@@ -37,6 +37,7 @@ void BM_ParkingLevelHeadless(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (run->Shown("ParkingHud/CompletePanel") || run->Shown("ParkingHud/FailPanel")) {
             state.PauseTiming();
+            run.reset();
             run = std::make_unique<ParkingRun>(static_cast<int>(state.range(0)));
             state.ResumeTiming();
         }

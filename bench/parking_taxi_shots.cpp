@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     ok += Shoot(dir, 6, "parking_taxi_stop", Walking, 40, 120);
     ok += Shoot(dir, 14, "parking_race_start", [](ParkingRun& r) { return r.Shown("ParkingHud/Counting"); }, 30, 60);
     ok += Shoot(dir, 5, "parking_truck_loading", [](ParkingRun& r) { return r.Shown("Levels/Level6/Truck/LoadingCamera"); },
-                300, 120);
+                600, 120);
     ok += Shoot(dir, 0, "parking_complete", [](ParkingRun& r) { return r.Shown("ParkingHud/CompletePanel"); }, 90, 130);
     return ok == 5 ? 0 : 1;
 }
