@@ -25,6 +25,7 @@
 #include "platform/tween/PathMover.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/GameScenes.h"
 #include "state/Constants.h"
 
 using engine::GameObject;
@@ -372,4 +373,18 @@ TEST(ParkingTaxiScene, HomeWithoutInternetWaitsSevenPointOneSeconds) {
     run.h.Seconds(0.2);
     EXPECT_TRUE(run.h.FindPath("SelectionRoot"));
     engine::Device::Headless()->facts = facts;
+}
+
+TEST(ParkingTaxiScene, TheGamesRoutesIntoTheModeLoadItsScene) {
+    // The transport finale's Next and the mode card's level list ask for the scene by name.
+    harness::Harness h;
+    h.console().SetCapture(true);
+    velmorin::RegisterScenes(h.engine());
+    Constants::SetPref("SelectedLevelIndexParking", 4);
+    ASSERT_TRUE(h.engine().scenes().LoadScene("GP_Parking_Taxi"));
+    h.Frames(3);
+    ASSERT_NE(velmorin::Ui_Parking_Taxi::Get(), nullptr);
+    EXPECT_EQ(velmorin::Ui_Parking_Taxi::Get()->LevelIndexParking, 4);
+    EXPECT_FALSE(h.Logged("not in this build"));
+    EXPECT_EQ(h.Errors(), 0);
 }
