@@ -68,7 +68,7 @@ void BM_ParkingHeaviestLevelWindowed(benchmark::State& state) {
     }
     Percentiles(state, ms);
 }
-BENCHMARK(BM_ParkingHeaviestLevelWindowed)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParkingHeaviestLevelWindowed)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

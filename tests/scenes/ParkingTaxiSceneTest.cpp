@@ -125,8 +125,13 @@ TEST(ParkingTaxiScene, ThreeStrikesWarnAndTheFourthFailsTwoSecondsLaterWhileTheS
     run.h.Seconds(5);
     EXPECT_FALSE(Failed(run)) << "three strikes only warn";
     EXPECT_FALSE(car->GetComponent<engine::Rigidbody>()->isKinematic());
+    ASSERT_GT(car->transform().childCount(), 7);
+    GameObject& exhaust = car->transform().GetChild(7)->gameObject();
+    EXPECT_EQ(exhaust.name, "Exhaust");
+    EXPECT_TRUE(exhaust.activeSelf());
     Bump(*car, *cone);
     EXPECT_TRUE(car->GetComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_FALSE(exhaust.activeSelf()) << "the engine dies with the failing strike";
     run.h.Seconds(1.95);
     EXPECT_FALSE(Failed(run));
     run.h.Seconds(0.1);
