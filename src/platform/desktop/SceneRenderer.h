@@ -72,6 +72,10 @@ struct RenderQuality {
     int shadowTaps = 1;
     /// Metres from the camera that the shadow map covers; shadows fade out towards it.
     float shadowDistance = 40;
+    /// The shadow map is drawn again every this many frames (1: every frame) while the camera's
+    /// view stays close to the one it was drawn for; a moving caster's shadow then trails it by
+    /// at most that many frames less one.
+    int shadowRefresh = 1;
     bool operator==(const RenderQuality&) const = default;
 };
 
@@ -131,6 +135,8 @@ struct RenderStats {
     int triangles = 0;
     /// Meshes drawn into the shadow map (after culling to it).
     int shadowCasters = 0;
+    /// Camera passes that used the shadow map drawn in an earlier frame.
+    int shadowMapsReused = 0;
 };
 
 class SceneRenderer {
