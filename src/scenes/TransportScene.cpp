@@ -45,6 +45,7 @@
 #include "world/Build.h"
 #include "world/Ground.h"
 #include "world/Kit.h"
+#include "world/models/Person.h"
 #include "scenes/TransportPrefabs.h"
 #include "scenes/TransportHandover.h"
 #include "scenes/TransportHud.h"
@@ -494,6 +495,8 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
 void BuildTransportScene(engine::Engine& e) { BuildTransportSceneFrom(e, LoadTransportLevels()); }
 
 void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
+    // The kit's figures (driver, enemies) are the game's people: recipe-built and animated.
+    velmorin::models::UsePeopleForFigures();
     engine::Engine::BuildScope build(e);
     const int stored = Constants::Getprefs("SelectedLevelIndex");
     const int selected = std::clamp(stored, 0, static_cast<int>(table.levels.size()) - 1);
