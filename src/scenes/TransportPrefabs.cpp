@@ -22,6 +22,7 @@
 #include "transport/doorclose.h"
 #include "world/Build.h"
 #include "world/Kit.h"
+#include "world/models/Person.h"
 
 namespace velmorin {
 
@@ -89,13 +90,11 @@ void BuildJump(engine::Engine& e, const Palette& p, Site& b, const PropSpot& pr,
     j.cube1 = &runUp;
 }
 
-/// A standing figure (officer, dummy enemy, driver): legs, body and head, origin at the feet.
+/// A standing officer (a person of the model kit in the uniform's cloth), origin at the feet.
 GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name, GameObject* parent, Vec3 pos,
                    float yaw, std::shared_ptr<engine::Material> cloth) {
     GameObject& o = Empty(e, name, parent, pos, yaw);
-    kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
-    kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
-    kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
+    velmorin::models::BuildPerson(e, o, {cloth, p.black, p.skin, p.black});
     return o;
 }
 
@@ -227,7 +226,7 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
              GameObject& o2 = Figure(e, p, "PoliceMan2", lv, at + Vec3(7, 0, 2), -90, p.police);
              for (GameObject* o : {&o1, &o2}) {
                  auto clip = engine::AnimationClip::Create(id + "Salute", 0.8f, engine::WrapMode::PingPong);
-                 clip->RotationEuler("Body", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}},
+                 clip->RotationEuler("Model", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}},
                                      engine::KeyInterpolation::Smooth);
                  auto ctl = std::make_shared<engine::AnimatorController>(id + o->name);
                  ctl->AddState("Welcome", 0.8f, true, clip);
