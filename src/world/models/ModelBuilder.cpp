@@ -9,6 +9,7 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Shapes.h"
+#include "world/models/VehicleLights.h"
 
 namespace velmorin::models {
 
@@ -156,6 +157,11 @@ BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameOb
         ++out.renderers;
     }
     out.nodes = std::move(byId);
+    // Tail lights and beacons light up by themselves.
+    const bool lamps = std::any_of(r.materials.begin(), r.materials.end(), [](const MaterialSpec& m) {
+        return m.name == "taillight" || m.name == "lightred" || m.name == "lightblue";
+    });
+    if (lamps) out.root->AddComponent<VehicleLights>();
     if (made.wheelMesh)
         for (engine::GameObject* mount : wheelMounts) {
             if (!mount) continue;
