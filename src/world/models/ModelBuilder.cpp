@@ -10,6 +10,7 @@
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Shapes.h"
 #include "world/models/VehicleLights.h"
+#include "world/models/WheelEffects.h"
 
 namespace velmorin::models {
 
@@ -136,6 +137,8 @@ void Draw(engine::GameObject& o, const Recipe& r, const std::shared_ptr<const en
 BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameObject& parent,
                       const std::vector<engine::GameObject*>& wheelMounts, const std::string& objectName,
                       const MaterialOverrides* materials) {
+    // The model's components wake once it is whole.
+    engine::Engine::BuildScope scope(e);
     const Recipe& r = LoadRecipe(name);
     const Made& made = MadeFor(r);
     BuiltModel out;
@@ -162,6 +165,12 @@ BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameOb
         return m.name == "taillight" || m.name == "lightred" || m.name == "lightblue";
     });
     if (lamps) out.root->AddComponent<VehicleLights>();
+    if (made.wheelMesh && !wheelMounts.empty()) {
+        // Smoke, dust and spray from the rear wheels (those behind the middle).
+        auto& fx = out.root->AddComponent<WheelEffects>();
+        for (engine::GameObject* mount : wheelMounts)
+            if (mount && mount->transform().localPosition.z < 0) fx.rearWheels.emplace_back(mount);
+    }
     if (made.wheelMesh)
         for (engine::GameObject* mount : wheelMounts) {
             if (!mount) continue;
