@@ -44,9 +44,11 @@ void VehicleLights::Awake() {
             const engine::Color colour = m->color();
             if (list == &tail_) {
                 // Dim when the brakes are off, a strong red glow when they are on.
-                list->push_back({m, Scaled(base, 0.6f), {colour.r * 1.6f, colour.g * 0.5f + 0.02f, colour.b * 0.5f + 0.02f, 1}});
+                list->push_back({m, colour, colour, Scaled(base, 0.6f),
+                                 {colour.r * 1.6f, colour.g * 0.5f + 0.02f, colour.b * 0.5f + 0.02f, 1}});
             } else {
-                list->push_back({m, Scaled(colour, 0.05f), Scaled(colour, 1.8f)});
+                // A dark lens between flashes.
+                list->push_back({m, Scaled(colour, 0.3f), colour, Scaled(colour, 0.02f), Scaled(colour, 1.8f)});
             }
         }
         r->SetSharedMaterials(std::move(mats));
@@ -54,7 +56,10 @@ void VehicleLights::Awake() {
 }
 
 void VehicleLights::Show(std::vector<Lamp>& lamps, bool on) {
-    for (Lamp& l : lamps) l.material->SetEmissionColor(on ? l.on : l.off);
+    for (Lamp& l : lamps) {
+        l.material->SetColor(on ? l.colourOn : l.colourOff);
+        l.material->SetEmissionColor(on ? l.on : l.off);
+    }
 }
 
 void VehicleLights::Update() {

@@ -36,7 +36,8 @@ public:
 private:
     struct Lamp {
         std::shared_ptr<engine::Material> material;
-        engine::Color off, on;
+        engine::Color colourOff, colourOn;  // the lamp glass
+        engine::Color off, on;              // its glow
     };
     static void Show(std::vector<Lamp>& lamps, bool on);
 

@@ -56,7 +56,7 @@ void WheelEffects::Awake() {
         engine::GameObject* w = ref.Get();
         if (!w) continue;
         Wheel wheel;
-        wheel.smoke = &Emitter(*w, "TyreSmoke", {0.86f, 0.86f, 0.86f, 0.55f}, {0.35f, 0.6f}, {0.9f, 1.6f},
+        wheel.smoke = &Emitter(*w, "TyreSmoke", {0.9f, 0.9f, 0.9f, 0.75f}, {0.4f, 0.7f}, {0.9f, 1.6f},
                                {0.3f, 1.2f}, -0.04f, 4.f, 90);
         wheel.dust = &Emitter(*w, "Dust", groundColour_, {0.3f, 0.55f}, {0.8f, 1.4f}, {0.5f, 1.8f}, -0.02f, 3.5f, 70);
         wheel.splash = &Emitter(*w, "Splash", {0.85f, 0.92f, 1.f, 0.7f}, {0.12f, 0.3f}, {0.4f, 0.8f}, {2.5f, 4.5f},
