@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
         if (drove && !turned && !onFoot && steps > 260 && car && car->activeInHierarchy())
             if (auto* ctl = car->GetComponent<vehicle::VehicleController>()) {
                 turned = true;
-                // Up to speed, then the handbrake with full lock.
+                // Up to speed, then the handbrake with full lock (the player's controls let go
+                // meanwhile, so these inputs hold).
+                ctl->canControl = false;
                 for (int i = 0; i < 150; ++i) {
                     const bool turn = i >= 110;
                     ctl->throttleInput = turn ? 0.f : 1.f;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
                 }
                 shoot("effects");
                 ctl->brakeInput = ctl->handbrakeInput = 0;
+                ctl->canControl = true;
             }
         if (car && !loaded && drove) {
             const engine::Vec3 p = car->transform().position(), t = run.L().route.back();

@@ -124,26 +124,17 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"house",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& h = Empty(e, "House", lv, at, pr.yaw);
-             Block(e, "Walls", &h, {9, 5, 8}, p.wall, {0, 2.5f, 0});
-             kit::Prop(e, "Roof", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, 2.0f}, {}, &h);
-             kit::Prop(e, "RoofBack", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, -2.0f},
-                       {0, 180, 0}, &h);
-             kit::Prop(e, "Door", Mesh::Box({1.2f, 2.2f, 0.05f}), p.trunk, {0, 1.1f, 4.02f}, {}, &h);
+             velmorin::models::BuildProp(e, "house", *lv, "House", at, pr.yaw);
          }},
         {"tree",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& tr = Empty(e, "Tree", lv, at);
-             Block(e, "Trunk", &tr, {0.5f, 3, 0.5f}, p.trunk, {0, 1.5f, 0});
-             kit::Prop(e, "Crown", Mesh::Sphere(2.2f, 10), p.leaves, {0, 4.3f, 0}, {}, &tr);
+             velmorin::models::BuildProp(e, "tree", *lv, "Tree", at, 0);
          }},
         {"lamp",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& l = Empty(e, "Lamp", lv, at, pr.yaw);
-             Block(e, "Pole", &l, {0.2f, 6, 0.2f}, p.steel, {0, 3, 0});
-             kit::Prop(e, "Head", Mesh::Box({0.5f, 0.2f, 1.2f}), p.yellow, {0, 6, 0.4f}, {}, &l);
+             velmorin::models::BuildProp(e, "lamp", *lv, "Lamp", at, pr.yaw);
          }},
         {"garage",
          [](Site& site, const PropSpot& pr, int n) {
@@ -175,8 +166,9 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"container",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
-             Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
+             const velmorin::models::MaterialOverrides paint{
+                 {"steel", p.containers[static_cast<size_t>(n) % p.containers.size()]}};
+             velmorin::models::BuildProp(e, "container", *lv, "Container", at, pr.yaw, true, &paint);
          }},
         {"crate",
          [](Site& site, const PropSpot& pr, int n) {
@@ -239,13 +231,7 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"tyres",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& s = Empty(e, "TyreStack", lv, at, pr.yaw);
-             for (int k = 0; k < 3; ++k)
-                 for (int h = 0; h < 3 - k; ++h)
-                     kit::Prop(e, "Tyre", Mesh::Cylinder(0.45f, 0.3f, 12), p.black,
-                               {float(k) * 0.95f - 0.95f + float(h) * 0.48f, 0.15f + float(h) * 0.3f, 0}, {},
-                               &s);
-             s.AddComponent<engine::BoxCollider>(Vec3(3, 1, 1), Vec3(0, 0.5f, 0));
+             velmorin::models::BuildProp(e, "tyre_stack", *lv, "TyreStack", at, pr.yaw);
          }},
         {"checkpoint",
          [](Site& site, const PropSpot& pr, int) { BuildCheckpoint(site.e, site.p, site, pr); }},
@@ -291,7 +277,8 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"barrier",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             Block(e, "Barrier", lv, {1.0f, 1.1f, 4.0f}, p.red, at + Vec3(0, 0.55f, 0), {0, pr.yaw, 0});
+             // The recipe's arm runs along its x; the spot's barrier runs along its z.
+             velmorin::models::BuildProp(e, "barrier", *lv, "Barrier", at, pr.yaw + 90);
          }},
         {"wreck", [](Site& site, const PropSpot& pr, int n) { Airframe(Where(site, pr, n), pr.yaw, true); }},
         {"plane", [](Site& site, const PropSpot& pr, int n) { Airframe(Where(site, pr, n), pr.yaw, false); }},

@@ -92,7 +92,9 @@ TEST(VehicleLights, BrakeLightsGlowOnThisCarAndBeaconsTakeTurns) {
         red |= a.lights->redLit();
         blue |= a.lights->blueLit();
         both |= a.lights->redLit() && a.lights->blueLit();
-        if (a.lights->redLit()) EXPECT_GT(Glow(*a.body, "lightred"), Glow(*a.body, "lightblue"));
+        if (a.lights->redLit()) {
+            EXPECT_GT(Glow(*a.body, "lightred"), Glow(*a.body, "lightblue"));
+        }
     }
     EXPECT_TRUE(red && blue && !both);
 

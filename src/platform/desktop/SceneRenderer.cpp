@@ -535,7 +535,6 @@ void SceneRenderer::SetQuality(const RenderQuality& q) {
     cur.shadowMapSize = q.shadowMapSize <= 0 ? 0 : std::clamp(q.shadowMapSize, 256, 4096);
     cur.shadowTaps = q.shadowTaps > 1 ? 4 : 1;
     cur.shadowDistance = std::clamp(q.shadowDistance, 5.f, 500.f);
-    cur.shadowRefresh = std::clamp(q.shadowRefresh, 1, 4);
     impl_->shadowView.valid = false;
 }
 
@@ -900,19 +899,15 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
     Mat4 shadowMatrix(0.f);
     if (shadowMapped) {
         // The map depends on the view, the sun and the casters. A caller's list of casters is the
-        // whole frame's, so a second camera pass with the same view (an overlay camera) can use
-        // the map the first one drew; a frame or so later it serves again while the view has
-        // moved little. Casters taken from a pass's own items always get a fresh map.
+        // whole frame's, so a second camera pass with the same view (an overlay camera) uses the
+        // map the first one drew. (A map kept from the frame before would leave a moving car
+        // shading itself a little out of step: stripes on its own body.)
         Impl::ShadowView& last = r.shadowView;
         const Vec3 forward(cam.view[0][2], cam.view[1][2], cam.view[2][2]);
-        const float moved = glm::distance(last.eye, cam.position), facing = glm::dot(last.forward, forward);
-        const uint64_t age = r.frameNumber - last.frame;
-        const bool sameView = moved < 1e-4f && facing > 0.99999f && last.projection == cam.projection;
-        const bool reuse = last.valid && casters && last.light == env.lightDirection &&
-                           ((r.inFrame && age == 0 && sameView) ||
-                            (r.inFrame && age > 0 && age < static_cast<uint64_t>(r.quality.shadowRefresh) &&
-                             moved < 1.5f && facing > 0.995f));
-        if (reuse) {
+        const bool sameView = glm::distance(last.eye, cam.position) < 1e-4f &&
+                              glm::dot(last.forward, forward) > 0.99999f && last.projection == cam.projection;
+        if (last.valid && casters && r.inFrame && last.frame == r.frameNumber && sameView &&
+            last.light == env.lightDirection) {
             shadowMatrix = last.matrix;
             ++stats_.shadowMapsReused;
         } else {

@@ -72,10 +72,6 @@ struct RenderQuality {
     int shadowTaps = 1;
     /// Metres from the camera that the shadow map covers; shadows fade out towards it.
     float shadowDistance = 40;
-    /// The shadow map is drawn again every this many frames (1: every frame) while the camera's
-    /// view stays close to the one it was drawn for; a moving caster's shadow then trails it by
-    /// at most that many frames less one.
-    int shadowRefresh = 1;
     bool operator==(const RenderQuality&) const = default;
 };
 
@@ -135,7 +131,7 @@ struct RenderStats {
     int triangles = 0;
     /// Meshes drawn into the shadow map (after culling to it).
     int shadowCasters = 0;
-    /// Camera passes that used the shadow map drawn in an earlier frame.
+    /// Camera passes that used the shadow map an earlier pass of the frame drew for the same view.
     int shadowMapsReused = 0;
 };
 

@@ -59,9 +59,6 @@ RenderQuality RenderQualityOf(const engine::QualityPreset& preset) {
     q.shadowMapSize = preset.shadowDistance > 0 ? preset.shadowResolution : 0;
     q.shadowTaps = preset.shadowFilterTaps;
     q.shadowDistance = preset.shadowDistance;
-    // The soft-shadowed presets are for machines with time to spare; the others draw the sun's
-    // view every other frame (at 60 frames a second a moving car's shadow trails it by one).
-    q.shadowRefresh = preset.shadowFilterTaps > 1 ? 1 : 2;
     return q;
 }
 

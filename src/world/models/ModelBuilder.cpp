@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Statics.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/Shader.h"
@@ -181,6 +182,31 @@ BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameOb
             ++out.renderers;
         }
     return out;
+}
+
+engine::GameObject& BuildProp(engine::Engine& e, const std::string& name, engine::GameObject& parent,
+                              const std::string& objectName, Vec3 at, float yaw, bool solid,
+                              const MaterialOverrides* materials) {
+    engine::Engine::BuildScope scope(e);
+    engine::GameObject& o = e.CreateObject(objectName, &parent);
+    const BuiltModel built = BuildModel(e, name, o, {}, "Model", materials);
+    if (solid) {
+        // The model's box in the prop's own space, before the prop is put in its place.
+        engine::Bounds box;
+        bool any = false;
+        const Mat4 toProp = o.transform().WorldToLocal();
+        for (const engine::Renderer* r : built.root->GetComponentsInChildren<engine::Renderer>(true)) {
+            const engine::Bounds b = r->bounds().Transformed(toProp);
+            if (!any) box = b;
+            box.Encapsulate(b.min());
+            box.Encapsulate(b.max());
+            any = true;
+        }
+        if (any) o.AddComponent<engine::BoxCollider>(box.extents * 2.f, box.center);
+    }
+    o.transform().localPosition = at;
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    return o;
 }
 
 std::vector<engine::GameObject*> WheelMounts(engine::GameObject& car) {

@@ -36,6 +36,13 @@ BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameOb
                       const std::vector<engine::GameObject*>& wheelMounts = {},
                       const std::string& objectName = "Model", const MaterialOverrides* materials = nullptr);
 
+/// A prop of the scenery from its recipe: an object named `objectName` under `parent` at `at`
+/// turned by `yaw` degrees, the model under it, and (when `solid`) a box collider around the
+/// whole model, so cars stop at a house and bump a barrier.
+engine::GameObject& BuildProp(engine::Engine& e, const std::string& name, engine::GameObject& parent,
+                              const std::string& objectName, engine::Vec3 at, float yaw, bool solid = true,
+                              const MaterialOverrides* materials = nullptr);
+
 /// The child objects named FL, FR, RL and RR of `car`'s "Wheel Models" (the vehicle factory's mounts).
 std::vector<engine::GameObject*> WheelMounts(engine::GameObject& car);
 

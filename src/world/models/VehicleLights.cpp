@@ -65,8 +65,8 @@ void VehicleLights::Show(std::vector<Lamp>& lamps, bool on) {
 void VehicleLights::Update() {
     bool braking = false;
     if (const vehicle::VehicleController* c = car_.Get()) {
-        const float v = c->forwardSpeed();
-        braking = c->brakeInput > 0.05f || c->handbrakeInput > 0.5f || (std::abs(v) > 0.5f && c->throttleInput * v < -0.05f);
+        const float v = c->forwardSpeed();  // km/h
+        braking = c->brakeInput > 0.05f || c->handbrakeInput > 0.5f || (std::abs(v) > 2.f && c->throttleInput * v < -0.05f);
     }
     if (braking != braking_ || !started_) Show(tail_, braking);
     braking_ = braking;

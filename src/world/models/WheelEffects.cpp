@@ -51,7 +51,6 @@ void Rate(const engine::Ref<ParticleSystem>& ps, float rate) {
 void WheelEffects::Awake() {
     car_ = gameObject().GetComponentInParent<vehicle::VehicleController>();
     body_ = gameObject().GetComponentInParent<engine::Rigidbody>();
-    hits_.reserve(8);
     for (const auto& ref : rearWheels) {
         engine::GameObject* w = ref.Get();
         if (!w) continue;
@@ -69,29 +68,24 @@ WheelEffects::Ground WheelEffects::Probe(Color* colour) {
     for (const auto& ref : rearWheels) {
         const engine::GameObject* w = ref.Get();
         if (!w) continue;
-        const Vec3 from = w->transform().position() + Vec3(0, 0.3f, 0);
-        hits_.clear();
-        engine::Physics::Get().RaycastAll(from, Vec3(0, -1, 0), hits_, 2.f, engine::kAllLayers,
-                                          engine::QueryTriggers::Collide);
-        for (const engine::RaycastHit& h : hits_) {
-            if (!h.collider || (h.rigidbody && h.rigidbody == body_.Get())) continue;
-            // The surface is what its renderer draws; a collider without one is hard ground.
-            const engine::GameObject& o = h.collider->gameObject();
-            const engine::Renderer* r = o.GetComponent<engine::Renderer>();
-            const auto m = r ? r->sharedMaterial() : nullptr;
-            if (!m) {
-                if (h.collider->isTrigger()) continue;
-                return Ground::Hard;
-            }
-            const std::string& t = m->mainTexture();
-            if (t == "water") return Ground::Water;
-            if (h.collider->isTrigger()) continue;
-            if (t == "dirt" || t == "sand" || t == "gravel" || t == "snow") {
-                *colour = m->color();
-                return Ground::Loose;
-            }
-            return Ground::Hard;
+        // From the hub down: the hub is inside the car's own box (or below it), and a ray that starts
+        // inside a box is not stopped by it, so the first hit is the ground.
+        engine::RaycastHit hit;
+        if (!engine::Physics::Get().Raycast(w->transform().position(), Vec3(0, -1, 0), hit, 1.5f, engine::kAllLayers,
+                                            engine::QueryTriggers::Ignore) ||
+            !hit.collider || (hit.rigidbody && hit.rigidbody == body_.Get()))
+            continue;
+        // The surface is what its renderer draws; a collider without one is hard ground.
+        const engine::Renderer* r = hit.collider->gameObject().GetComponent<engine::Renderer>();
+        const auto m = r ? r->sharedMaterial() : nullptr;
+        if (!m) return Ground::Hard;
+        const std::string& t = m->mainTexture();
+        if (t == "water") return Ground::Water;
+        if (t == "dirt" || t == "sand" || t == "gravel" || t == "snow") {
+            *colour = m->color();
+            return Ground::Loose;
         }
+        return Ground::Hard;
     }
     return Ground::Hard;
 }
@@ -118,7 +112,7 @@ void WheelEffects::Update() {
     const Vec3 v = body->velocity();
     const float speed = std::sqrt(v.x * v.x + v.z * v.z);
     const float sideways = std::abs(glm::dot(v, car->transform().right()));
-    const float forward = std::abs(car->forwardSpeed());
+    const float forward = std::abs(glm::dot(v, car->transform().forward()));
     // Rubber burns on hard ground: a hard stop from speed, a handbrake turn, a slide.
     smoking_ = ground_ == Ground::Hard &&
                ((car->brakeInput > 0.6f && forward > 6.f) || (car->handbrakeInput > 0.5f && speed > 4.f) || sideways > 3.5f);

@@ -1,8 +1,8 @@
 #pragma once
 // What a vehicle's wheels throw up: tyre smoke from the rear wheels on hard braking, handbrake
 // turns and slides; dust behind them on dirt, sand, gravel and snow (in the ground's own colour);
-// spray where they run through water. The ground under each rear wheel is looked up a few times a
-// second by a ray and told apart by its material's texture. The model builder adds it to every
+// spray where they run on water. The ground under the rear wheels is looked up a few times a
+// second by a ray (solid ground only, not trigger zones) and told apart by its material's texture. The model builder adds it to every
 // model built with wheel mounts.
 #include <vector>
 
@@ -42,7 +42,6 @@ private:
         engine::Ref<engine::ParticleSystem> smoke, dust, splash;
     };
     std::vector<Wheel> wheels_;
-    std::vector<engine::RaycastHit> hits_;
     Ground ground_ = Ground::Hard;
     engine::Color groundColour_{0.6f, 0.5f, 0.38f, 1};
     float sinceProbe_ = 1;

@@ -142,14 +142,7 @@ TEST_F(WindowTest, YardRendersSkyGroundAndCar) {
     ASSERT_NE(view, nullptr);
     EXPECT_GT(view->lastParticleCount(), 5) << "exhaust smoke drawn as billboards";
     // The desktop's quality level has a shadow map: the sun's shadows ground the car, no blob.
-    // This level draws the sun's view every other frame and uses it again in between.
-    int casters = game->sceneRenderer().stats().shadowCasters;
-    if (casters == 0) {
-        EXPECT_GT(game->sceneRenderer().stats().shadowMapsReused, 0);
-        Frames(1);
-        casters = game->sceneRenderer().stats().shadowCasters;
-    }
-    EXPECT_GT(casters, 10) << "the car and the crates cast";
+    EXPECT_GT(game->sceneRenderer().stats().shadowCasters, 10) << "the car and the crates cast";
     EXPECT_EQ(view->lastShadowCount(), 0);
 
     // The lowest level has no shadow map: a blob shadow under the car instead.
