@@ -16,6 +16,7 @@
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/device/Device.h"
 #include "platform/vehicle/DrivingBehavior.h"
+#include "scenes/SettingsControls.h"
 #include "world/Kit.h"
 #include "state/DailyReward.h"
 #include "state/SoundsManager.h"
@@ -272,12 +273,13 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
     for (ui::Button* b : {&low, &medium, &high}) b->onClick.AddListener([] { PlayButtonSound(); });
 
     kit::Label(box, "ControlsLabel", "CONTROLS", Place::At({-300, -100}, {260, 60}), 34, left);
-    kit::Button(box, "Controls", "DRIVING CONTROLS", Place::At({135, -100}, {440, 90}), look::kCalm,
+    kit::Button(box, "Controls", "TOUCH", Place::At({30, -100}, {230, 90}), look::kCalm,
                 [ref = engine::Ref<MobileSetting>(mobileSetting)] {
                     if (ref) ref->EnableMobile();
                     PlayButtonSound();
                 },
                 32);
+    ui::Button& keys = kit::Button(box, "Keys", "KEYS & PAD", Place::At({290, -100}, {270, 90}), look::kCalm, {}, 32);
     kit::Button(box, "Privacy", "PRIVACY POLICY", Place::At({-215, -200}, {380, 86}), look::kPanelLight,
                 kit::Call(settings, &SettingsListner::OnPress_PrivacyPolicy), 30);
     kit::Button(box, "Withdraw", "WITHDRAW CONSENT", Place::At({215, -200}, {380, 86}), look::kPanelLight,
@@ -320,6 +322,7 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
     settings.mediumBtn = &medium.gameObject();
     settings.highBtn = &high.gameObject();
     mobileSetting.mobile = &page;
+    BuildControlsScreen(canvas, keys.gameObject());
     openButton.GetComponent<ui::Button>()->onClick.AddListener(Show(panel, true));
     panel.SetActive(false);
 }
