@@ -5,6 +5,7 @@
 
 #include "frontend/Addresses.h"
 #include "frontend/ClaimToday.h"
+#include "frontend/InterfaceSizeSetting.h"
 #include "frontend/MainMenuHandler.h"
 #include "frontend/MobileSetting.h"
 #include "frontend/OpenURL.h"
@@ -250,41 +251,51 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
                 kit::Call(settings, &SettingsListner::OnPress_Close), 40));
 
     const auto left = ui::TextAnchor::MiddleLeft;
-    kit::Label(box, "SoundLabel", "SOUND", Place::At({-300, 170}, {260, 60}), 34, left);
-    ui::Slider& sound = kit::Slider(box, "SoundSlider", Place::At({110, 170}, {500, 56}), 0.f, 1.f, 1.f);
+    kit::Label(box, "SoundLabel", "SOUND", Place::At({-300, 185}, {260, 60}), 34, left);
+    ui::Slider& sound = kit::Slider(box, "SoundSlider", Place::At({110, 185}, {500, 56}), 0.f, 1.f, 1.f);
     sound.onValueChanged.AddListener([ref = engine::Ref<SettingsListner>(settings)](float v) {
         if (ref) ref->OnSoundSliderValueChange(v);
     });
-    kit::Label(box, "MusicLabel", "MUSIC", Place::At({-300, 90}, {260, 60}), 34, left);
-    ui::Slider& music = kit::Slider(box, "MusicSlider", Place::At({110, 90}, {500, 56}), 0.f, 1.f, 1.f);
+    kit::Label(box, "MusicLabel", "MUSIC", Place::At({-300, 115}, {260, 60}), 34, left);
+    ui::Slider& music = kit::Slider(box, "MusicSlider", Place::At({110, 115}, {500, 56}), 0.f, 1.f, 1.f);
     music.onValueChanged.AddListener([ref = engine::Ref<SettingsListner>(settings)](float v) {
         if (ref) ref->OnMusicSliderValueChange(v);
     });
 
     // Markers start on the device's current choices; afterwards they show the last press.
     const int quality = SettingsListner::ButtonFor(engine::Device::GetQualityLevel());
-    kit::Label(box, "GraphicsLabel", "GRAPHICS", Place::At({-300, 5}, {260, 60}), 34, left);
-    ui::Button& low = MarkedButton(box, "Low", "LOW", Place::At({-70, 5}, {190, 90}), look::kCalm, quality == 0);
-    ui::Button& medium = MarkedButton(box, "Medium", "MEDIUM", Place::At({135, 5}, {190, 90}), look::kCalm, quality == 1);
-    ui::Button& high = MarkedButton(box, "High", "HIGH", Place::At({340, 5}, {190, 90}), look::kCalm, quality == 2);
+    kit::Label(box, "GraphicsLabel", "GRAPHICS", Place::At({-300, 35}, {260, 60}), 34, left);
+    ui::Button& low = MarkedButton(box, "Low", "LOW", Place::At({-70, 35}, {190, 80}), look::kCalm, quality == 0);
+    ui::Button& medium = MarkedButton(box, "Medium", "MEDIUM", Place::At({135, 35}, {190, 80}), look::kCalm, quality == 1);
+    ui::Button& high = MarkedButton(box, "High", "HIGH", Place::At({340, 35}, {190, 80}), look::kCalm, quality == 2);
     low.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_Low));
     medium.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_Medium));
     high.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_High));
     for (ui::Button* b : {&low, &medium, &high}) b->onClick.AddListener([] { PlayButtonSound(); });
 
-    kit::Label(box, "ControlsLabel", "CONTROLS", Place::At({-300, -100}, {260, 60}), 34, left);
-    kit::Button(box, "Controls", "TOUCH", Place::At({30, -100}, {230, 90}), look::kCalm,
+    kit::Label(box, "ControlsLabel", "CONTROLS", Place::At({-300, -55}, {260, 60}), 34, left);
+    kit::Button(box, "Controls", "TOUCH", Place::At({30, -55}, {230, 80}), look::kCalm,
                 [ref = engine::Ref<MobileSetting>(mobileSetting)] {
                     if (ref) ref->EnableMobile();
                     PlayButtonSound();
                 },
                 32);
-    ui::Button& keys = kit::Button(box, "Keys", "KEYS & PAD", Place::At({290, -100}, {270, 90}), look::kCalm, {}, 32);
-    kit::Button(box, "Privacy", "PRIVACY POLICY", Place::At({-215, -200}, {380, 86}), look::kPanelLight,
+    ui::Button& keys = kit::Button(box, "Keys", "KEYS & PAD", Place::At({290, -55}, {270, 80}), look::kCalm, {}, 32);
+    // The interface size: smaller, larger, or following the screen.
+    auto& size = panel.AddComponent<InterfaceSizeSetting>();
+    kit::Label(box, "SizeLabel", "INTERFACE", Place::At({-300, -142}, {260, 60}), 34, left);
+    kit::IconButton(box, "Smaller", "arrow_left", Place::At({-70, -142}, {90, 76}), look::kCalm,
+                    kit::Call(size, &InterfaceSizeSetting::Smaller));
+    size.valueText = &kit::Label(box, "SizeValue", "", Place::At({80, -142}, {200, 60}), 32);
+    kit::IconButton(box, "Larger", "arrow_right", Place::At({230, -142}, {90, 76}), look::kCalm,
+                    kit::Call(size, &InterfaceSizeSetting::Larger));
+    kit::Button(box, "SizeAuto", "AUTO", Place::At({360, -142}, {150, 76}), look::kPanelLight,
+                kit::Call(size, &InterfaceSizeSetting::Auto), 30);
+    kit::Button(box, "Privacy", "PRIVACY POLICY", Place::At({-215, -228}, {380, 76}), look::kPanelLight,
                 kit::Call(settings, &SettingsListner::OnPress_PrivacyPolicy), 30);
-    kit::Button(box, "Withdraw", "WITHDRAW CONSENT", Place::At({215, -200}, {380, 86}), look::kPanelLight,
+    kit::Button(box, "Withdraw", "WITHDRAW CONSENT", Place::At({215, -228}, {380, 76}), look::kPanelLight,
                 kit::Call(settings, &SettingsListner::OnPress_Withdraw), 30);
-    ui::Text& version = kit::Label(box, "Version", "", Place::At({330, -280}, {260, 44}), 26, ui::TextAnchor::MiddleRight);
+    ui::Text& version = kit::Label(box, "Version", "", Place::At({330, -290}, {260, 40}), 26, ui::TextAnchor::MiddleRight);
 
     // The driving-controls page opens over the settings.
     GameObject& page = kit::Panel(box, "ControlsPage", Place::Stretch(), kPageColor);
