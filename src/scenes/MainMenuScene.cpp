@@ -16,9 +16,12 @@
 #include "platform/engine/anim/Animation.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/device/Device.h"
+#include "platform/engine/ui/CountUpText.h"
 #include "platform/vehicle/DrivingBehavior.h"
 #include "scenes/SettingsControls.h"
 #include "world/Kit.h"
+#include "state/CoinsManager.h"
+#include "state/Constants.h"
 #include "state/DailyReward.h"
 #include "state/SoundsManager.h"
 
@@ -98,8 +101,10 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     kit::Label(box, "Title", "DAILY REWARD", Place::At({0, 245}, {700, 80}), 56, ui::TextAnchor::MiddleCenter,
                look::kGold);
     kit::Image(box, "BalanceIcon", Place::At({-500, 245}, {44, 44}), look::kGold, "circle").raycastTarget = false;
-    menu.coinsTxt.push_back(&kit::Label(box, "Balance", "0", Place::At({-365, 245}, {220, 60}), 36,
-                                        ui::TextAnchor::MiddleLeft, look::kGold));
+    ui::Text& balance = kit::Label(box, "Balance", "0", Place::At({-365, 245}, {220, 60}), 36, ui::TextAnchor::MiddleLeft,
+                                   look::kGold);
+    balance.gameObject().AddComponent<ui::CountUpText>().duration = 1.1f;  // counts as the coins land
+    menu.coinsTxt.push_back(&balance);
 
     auto pulse = PulseClip();
     const Vec2 slots[] = {{-405, 90}, {-135, 90}, {135, 90}, {405, 90}, {-270, -110}, {0, -110}, {270, -110}};
@@ -159,8 +164,29 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     reward.RewardTemplate = &tmpl;
     reward.particles = &particles;
     reward.rewardTemplateName = kDailyRewardPopup;
-    reward.popupParent = &menuPanel;
-    reward.onClaimed = kit::Call(menu, &MainMenuHandler::UpdateCoins);
+    reward.popupParent = &box;  // the pop-up goes with the panel when it closes
+    // The day's coins fly from its card to the balance, which counts up as they land.
+    kit::RegisterCoinTemplate(box.engine(), "MenuCoin");
+    GameObject& flight = kit::Rect(box, "CoinFlight", Place::At({0, 0}, {10, 10}));
+    auto& coins = flight.AddComponent<CoinsManager>();
+    coins.animatedCoinTemplate = "MenuCoin";
+    coins.countOnEnable = false;
+    coins.maxCoins = 16;
+    coins.minAnimDuration = 0.5f;
+    coins.maxAnimDuration = 1.0f;
+    coins.easeType = tween::Ease::InOutQuad;
+    coins.target = &balance.gameObject();
+    reward.onClaimed = [menuRef = engine::Ref<MainMenuHandler>(menu), rewardRef = engine::Ref<DailyReward>(reward),
+                        flyer = engine::Ref<CoinsManager>(coins)] {
+        if (MainMenuHandler* m = menuRef.Get()) m->UpdateCoins();
+        DailyReward* r = rewardRef.Get();
+        CoinsManager* fly = flyer.Get();
+        const int day = Constants::Getprefs("Day") - 1;
+        if (!r || !fly || day < 0 || day >= static_cast<int>(r->rewardButton.size())) return;
+        if (!kDays[static_cast<size_t>(day)].coins) return;
+        if (engine::ui::Button* card = r->rewardButton[static_cast<size_t>(day)].Get())
+            fly->AddCoins(card->transform().position(), 12);
+    };
     panel.SetActive(false);
 }
 
@@ -355,8 +381,10 @@ void BuildMainMenuScene(engine::Engine& e) {
     GameObject& coins = kit::Panel(bar, "CoinBox", Place::Anchored(kit::kTopLeft, {180, -60}, {300, 86}), look::kPanelLight,
                                    "pill");
     kit::Image(coins, "Icon", Place::At({-105, 0}, {58, 58}), look::kGold, "circle").raycastTarget = false;
-    menu.coinsTxt.push_back(&kit::Label(coins, "CoinsText", "0", Place::At({30, 0}, {200, 70}), 42,
-                                        ui::TextAnchor::MiddleLeft, look::kGold));
+    ui::Text& coinsText = kit::Label(coins, "CoinsText", "0", Place::At({30, 0}, {200, 70}), 42,
+                                     ui::TextAnchor::MiddleLeft, look::kGold);
+    coinsText.gameObject().AddComponent<ui::CountUpText>();
+    menu.coinsTxt.push_back(&coinsText);
     kit::Button(bar, "FreeCoins", "+100 FREE", Place::Anchored(kit::kTopLeft, {470, -60}, {240, 86}), look::kGo,
                 kit::Call(menu, &MainMenuHandler::rewarded_video), 32);
     ui::Button& settingsButton =

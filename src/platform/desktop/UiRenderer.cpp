@@ -515,13 +515,14 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     auto drawText = [&](const ui::Text& t, const Color& tint, float scale) {
         const float groupAlpha = ui::CanvasGroup::Alpha(t.gameObject());
         const Color mult{tint.r, tint.g, tint.b, tint.a * groupAlpha};
-        if (mult.a * t.color.a <= 0.001f || t.text.empty()) return;
+        const std::string& shown = t.Shown();
+        if (mult.a * t.color.a <= 0.001f || shown.empty()) return;
         const ui::Rect rect = t.rectTransform().ScreenRectNoLayout();
         const engine::HandleId key = t.Handle();
         CachedText& cache = r.textCache[(uint64_t(key.generation) << 32) | key.index];
         const ui::FontStyle style = t.fontStyle;
         const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldItalic;
-        if (cache.text != t.text || cache.fontSize != t.fontSize || cache.style != style || cache.anchor != t.alignment ||
+        if (cache.text != shown || cache.fontSize != t.fontSize || cache.style != style || cache.anchor != t.alignment ||
             cache.rich != t.richText || cache.bestFit != t.resizeTextForBestFit || cache.minSize != t.resizeTextMinSize ||
             cache.maxSize != t.resizeTextMaxSize || cache.lineSpacing != t.lineSpacing || cache.scale != scale ||
             cache.w != rect.width() || cache.h != rect.height() || cache.atlasResets != r.atlas.resets() ||
@@ -539,8 +540,8 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             st.lineSpacing = t.lineSpacing;
             st.wrap = true;
             st.truncate = true;
-            LayoutText(r.atlas, r.fonts, t.text, st, 0, 0, rect.width(), rect.height(), cache.layout);
-            cache.text = t.text;
+            LayoutText(r.atlas, r.fonts, shown, st, 0, 0, rect.width(), rect.height(), cache.layout);
+            cache.text = shown;
             cache.color = t.color;
             cache.fontSize = t.fontSize;
             cache.style = style;
