@@ -4,14 +4,12 @@
 // This program's global allocator counts while a test asks it to.
 #include <gtest/gtest.h>
 
-#include <execinfo.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "TransportFixture.h"
 #include "XDisplay.h"
 #include "harness/CountingAllocator.h"
+#include "harness/AllocationTraces.h"
 #include "harness/Harness.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/vehicle/VehicleController.h"
@@ -19,24 +17,7 @@
 
 namespace {
 
-constexpr int kTraces = 6, kDepth = 28;
-void* gTrace[kTraces][kDepth];
-int gTraceDepth[kTraces];
-void Trace(long long n) {
-    if (n < kTraces) gTraceDepth[n] = backtrace(gTrace[n], kDepth);
-}
-
-// Where the first counted allocations came from (addr2line -e desktop_tests ADDRESS names the line).
-std::string Traces(long count) {
-    std::string out;
-    for (int i = 0; i < kTraces && i < count; ++i) {
-        out += "\nallocation " + std::to_string(i + 1) + ":";
-        char** names = backtrace_symbols(gTrace[i], gTraceDepth[i]);
-        for (int k = 1; k < gTraceDepth[i] && names; ++k) out += std::string("\n  ") + names[k];
-        std::free(names);
-    }
-    return out;
-}
+using counting::Traces;
 
 std::unique_ptr<desktop::DesktopGame> OpenWindow(engine::Engine& e) {
     auto game = std::make_unique<desktop::DesktopGame>(e);
@@ -53,12 +34,9 @@ std::unique_ptr<desktop::DesktopGame> OpenWindow(engine::Engine& e) {
 
 template <class Step>
 long CountFrames(int frames, Step step) {
-    counting::allocations = 0;
-    counting::onAllocation = &Trace;
-    counting::enabled = true;
+    counting::Counting count;
     for (int i = 0; i < frames; ++i) step();
-    counting::enabled = false;
-    return static_cast<long>(counting::allocations.load());
+    return count.Stop();
 }
 
 constexpr int kCounted = 200;
