@@ -31,8 +31,10 @@ float Canvas::ScaleFactor() const {
         const Vec2 screen = gameObject().engine().GetSystem<Input>().screenSize();
         s = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     }
-    // The player's interface size (or the screen's default) on every screen canvas.
-    if (IsScreenSpace() && isRootCanvas()) s *= gameObject().engine().GetSystem<InterfaceScale>().value();
+    // The player's interface size (or the screen's default) on every fitted screen canvas: all of
+    // the game's own. The other scalers keep their plain rule (the ad network's overlay is its own).
+    if (scaleMode == ScaleMode::Fit && IsScreenSpace() && isRootCanvas())
+        s *= gameObject().engine().GetSystem<InterfaceScale>().value();
     return std::isfinite(s) && s > 1e-4f ? s : 1.f;
 }
 

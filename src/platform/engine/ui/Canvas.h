@@ -9,7 +9,8 @@
 //                        (0 = follow the width, 1 = follow the height, 0.5 = between)
 //   Fit                  scale = min(w / refW, h / refH): the whole reference layout stays on
 //                        screen at any shape of window (wider or taller screens get more room)
-// Root screen canvases multiply that by the interface size (InterfaceScale.h).
+// Fitted root screen canvases (every canvas of the game's own) multiply that by the interface size
+// (InterfaceScale.h).
 // The canvas object's transform is placed at the screen centre with that scale, so positions below
 // it come out in screen pixels. Keep screen canvases as root objects.
 //

@@ -3,8 +3,8 @@
 // layout just fits the screen. The player picks it in the settings and it is kept in the store;
 // until then it follows the screen: full size on phones and small windows, smaller on a large,
 // low-density monitor where a full-size layout would make buttons a hand wide. Above kMax the
-// reference layout would no longer fit a 16:9 screen, so it stops there. Every root screen canvas
-// multiplies its scale by it.
+// reference layout would no longer fit a 16:9 screen, so it stops there. Every fitted root screen
+// canvas (ScaleMode::Fit: all of the game's own) multiplies its scale by it.
 #include <cstdint>
 #include <string_view>
 
