@@ -5,6 +5,7 @@
 
 #include "frontend/Addresses.h"
 #include "frontend/ClaimToday.h"
+#include "frontend/InterfaceSizeSetting.h"
 #include "frontend/MainMenuHandler.h"
 #include "frontend/MobileSetting.h"
 #include "frontend/OpenURL.h"
@@ -15,8 +16,12 @@
 #include "platform/engine/anim/Animation.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/device/Device.h"
+#include "platform/engine/ui/CountUpText.h"
 #include "platform/vehicle/DrivingBehavior.h"
+#include "scenes/SettingsControls.h"
 #include "world/Kit.h"
+#include "state/CoinsManager.h"
+#include "state/Constants.h"
 #include "state/DailyReward.h"
 #include "state/SoundsManager.h"
 
@@ -96,8 +101,10 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     kit::Label(box, "Title", "DAILY REWARD", Place::At({0, 245}, {700, 80}), 56, ui::TextAnchor::MiddleCenter,
                look::kGold);
     kit::Image(box, "BalanceIcon", Place::At({-500, 245}, {44, 44}), look::kGold, "circle").raycastTarget = false;
-    menu.coinsTxt.push_back(&kit::Label(box, "Balance", "0", Place::At({-365, 245}, {220, 60}), 36,
-                                        ui::TextAnchor::MiddleLeft, look::kGold));
+    ui::Text& balance = kit::Label(box, "Balance", "0", Place::At({-365, 245}, {220, 60}), 36, ui::TextAnchor::MiddleLeft,
+                                   look::kGold);
+    balance.gameObject().AddComponent<ui::CountUpText>().duration = 1.1f;  // counts as the coins land
+    menu.coinsTxt.push_back(&balance);
 
     auto pulse = PulseClip();
     const Vec2 slots[] = {{-405, 90}, {-135, 90}, {135, 90}, {405, 90}, {-270, -110}, {0, -110}, {270, -110}};
@@ -157,8 +164,29 @@ void BuildDailyRewardPanel(GameObject& menuPanel, DailyReward& reward, MainMenuH
     reward.RewardTemplate = &tmpl;
     reward.particles = &particles;
     reward.rewardTemplateName = kDailyRewardPopup;
-    reward.popupParent = &menuPanel;
-    reward.onClaimed = kit::Call(menu, &MainMenuHandler::UpdateCoins);
+    reward.popupParent = &box;  // the pop-up goes with the panel when it closes
+    // The day's coins fly from its card to the balance, which counts up as they land.
+    kit::RegisterCoinTemplate(box.engine(), "MenuCoin");
+    GameObject& flight = kit::Rect(box, "CoinFlight", Place::At({0, 0}, {10, 10}));
+    auto& coins = flight.AddComponent<CoinsManager>();
+    coins.animatedCoinTemplate = "MenuCoin";
+    coins.countOnEnable = false;
+    coins.maxCoins = 16;
+    coins.minAnimDuration = 0.5f;
+    coins.maxAnimDuration = 1.0f;
+    coins.easeType = tween::Ease::InOutQuad;
+    coins.target = &balance.gameObject();
+    reward.onClaimed = [menuRef = engine::Ref<MainMenuHandler>(menu), rewardRef = engine::Ref<DailyReward>(reward),
+                        flyer = engine::Ref<CoinsManager>(coins)] {
+        if (MainMenuHandler* m = menuRef.Get()) m->UpdateCoins();
+        DailyReward* r = rewardRef.Get();
+        CoinsManager* fly = flyer.Get();
+        const int day = Constants::Getprefs("Day") - 1;
+        if (!r || !fly || day < 0 || day >= static_cast<int>(r->rewardButton.size())) return;
+        if (!kDays[static_cast<size_t>(day)].coins) return;
+        if (engine::ui::Button* card = r->rewardButton[static_cast<size_t>(day)].Get())
+            fly->AddCoins(card->transform().position(), 12);
+    };
     panel.SetActive(false);
 }
 
@@ -249,40 +277,51 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
                 kit::Call(settings, &SettingsListner::OnPress_Close), 40));
 
     const auto left = ui::TextAnchor::MiddleLeft;
-    kit::Label(box, "SoundLabel", "SOUND", Place::At({-300, 170}, {260, 60}), 34, left);
-    ui::Slider& sound = kit::Slider(box, "SoundSlider", Place::At({110, 170}, {500, 56}), 0.f, 1.f, 1.f);
+    kit::Label(box, "SoundLabel", "SOUND", Place::At({-300, 185}, {260, 60}), 34, left);
+    ui::Slider& sound = kit::Slider(box, "SoundSlider", Place::At({110, 185}, {500, 56}), 0.f, 1.f, 1.f);
     sound.onValueChanged.AddListener([ref = engine::Ref<SettingsListner>(settings)](float v) {
         if (ref) ref->OnSoundSliderValueChange(v);
     });
-    kit::Label(box, "MusicLabel", "MUSIC", Place::At({-300, 90}, {260, 60}), 34, left);
-    ui::Slider& music = kit::Slider(box, "MusicSlider", Place::At({110, 90}, {500, 56}), 0.f, 1.f, 1.f);
+    kit::Label(box, "MusicLabel", "MUSIC", Place::At({-300, 115}, {260, 60}), 34, left);
+    ui::Slider& music = kit::Slider(box, "MusicSlider", Place::At({110, 115}, {500, 56}), 0.f, 1.f, 1.f);
     music.onValueChanged.AddListener([ref = engine::Ref<SettingsListner>(settings)](float v) {
         if (ref) ref->OnMusicSliderValueChange(v);
     });
 
     // Markers start on the device's current choices; afterwards they show the last press.
     const int quality = SettingsListner::ButtonFor(engine::Device::GetQualityLevel());
-    kit::Label(box, "GraphicsLabel", "GRAPHICS", Place::At({-300, 5}, {260, 60}), 34, left);
-    ui::Button& low = MarkedButton(box, "Low", "LOW", Place::At({-70, 5}, {190, 90}), look::kCalm, quality == 0);
-    ui::Button& medium = MarkedButton(box, "Medium", "MEDIUM", Place::At({135, 5}, {190, 90}), look::kCalm, quality == 1);
-    ui::Button& high = MarkedButton(box, "High", "HIGH", Place::At({340, 5}, {190, 90}), look::kCalm, quality == 2);
+    kit::Label(box, "GraphicsLabel", "GRAPHICS", Place::At({-300, 35}, {260, 60}), 34, left);
+    ui::Button& low = MarkedButton(box, "Low", "LOW", Place::At({-70, 35}, {190, 80}), look::kCalm, quality == 0);
+    ui::Button& medium = MarkedButton(box, "Medium", "MEDIUM", Place::At({135, 35}, {190, 80}), look::kCalm, quality == 1);
+    ui::Button& high = MarkedButton(box, "High", "HIGH", Place::At({340, 35}, {190, 80}), look::kCalm, quality == 2);
     low.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_Low));
     medium.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_Medium));
     high.onClick.AddListener(kit::Call(settings, &SettingsListner::OnPress_High));
     for (ui::Button* b : {&low, &medium, &high}) b->onClick.AddListener([] { PlayButtonSound(); });
 
-    kit::Label(box, "ControlsLabel", "CONTROLS", Place::At({-300, -100}, {260, 60}), 34, left);
-    kit::Button(box, "Controls", "DRIVING CONTROLS", Place::At({135, -100}, {440, 90}), look::kCalm,
+    kit::Label(box, "ControlsLabel", "CONTROLS", Place::At({-300, -55}, {260, 60}), 34, left);
+    kit::Button(box, "Controls", "TOUCH", Place::At({30, -55}, {230, 80}), look::kCalm,
                 [ref = engine::Ref<MobileSetting>(mobileSetting)] {
                     if (ref) ref->EnableMobile();
                     PlayButtonSound();
                 },
                 32);
-    kit::Button(box, "Privacy", "PRIVACY POLICY", Place::At({-215, -200}, {380, 86}), look::kPanelLight,
+    ui::Button& keys = kit::Button(box, "Keys", "KEYS & PAD", Place::At({290, -55}, {270, 80}), look::kCalm, {}, 32);
+    // The interface size: smaller, larger, or following the screen.
+    auto& size = panel.AddComponent<InterfaceSizeSetting>();
+    kit::Label(box, "SizeLabel", "INTERFACE", Place::At({-300, -142}, {260, 60}), 34, left);
+    kit::IconButton(box, "Smaller", "arrow_left", Place::At({-70, -142}, {90, 76}), look::kCalm,
+                    kit::Call(size, &InterfaceSizeSetting::Smaller));
+    size.valueText = &kit::Label(box, "SizeValue", "", Place::At({80, -142}, {200, 60}), 32);
+    kit::IconButton(box, "Larger", "arrow_right", Place::At({230, -142}, {90, 76}), look::kCalm,
+                    kit::Call(size, &InterfaceSizeSetting::Larger));
+    kit::Button(box, "SizeAuto", "AUTO", Place::At({360, -142}, {150, 76}), look::kPanelLight,
+                kit::Call(size, &InterfaceSizeSetting::Auto), 30);
+    kit::Button(box, "Privacy", "PRIVACY POLICY", Place::At({-215, -228}, {380, 76}), look::kPanelLight,
                 kit::Call(settings, &SettingsListner::OnPress_PrivacyPolicy), 30);
-    kit::Button(box, "Withdraw", "WITHDRAW CONSENT", Place::At({215, -200}, {380, 86}), look::kPanelLight,
+    kit::Button(box, "Withdraw", "WITHDRAW CONSENT", Place::At({215, -228}, {380, 76}), look::kPanelLight,
                 kit::Call(settings, &SettingsListner::OnPress_Withdraw), 30);
-    ui::Text& version = kit::Label(box, "Version", "", Place::At({330, -280}, {260, 44}), 26, ui::TextAnchor::MiddleRight);
+    ui::Text& version = kit::Label(box, "Version", "", Place::At({330, -290}, {260, 40}), 26, ui::TextAnchor::MiddleRight);
 
     // The driving-controls page opens over the settings.
     GameObject& page = kit::Panel(box, "ControlsPage", Place::Stretch(), kPageColor);
@@ -320,6 +359,7 @@ void BuildSettings(GameObject& canvas, GameObject& openButton) {
     settings.mediumBtn = &medium.gameObject();
     settings.highBtn = &high.gameObject();
     mobileSetting.mobile = &page;
+    BuildControlsScreen(canvas, keys.gameObject());
     openButton.GetComponent<ui::Button>()->onClick.AddListener(Show(panel, true));
     panel.SetActive(false);
 }
@@ -341,8 +381,10 @@ void BuildMainMenuScene(engine::Engine& e) {
     GameObject& coins = kit::Panel(bar, "CoinBox", Place::Anchored(kit::kTopLeft, {180, -60}, {300, 86}), look::kPanelLight,
                                    "pill");
     kit::Image(coins, "Icon", Place::At({-105, 0}, {58, 58}), look::kGold, "circle").raycastTarget = false;
-    menu.coinsTxt.push_back(&kit::Label(coins, "CoinsText", "0", Place::At({30, 0}, {200, 70}), 42,
-                                        ui::TextAnchor::MiddleLeft, look::kGold));
+    ui::Text& coinsText = kit::Label(coins, "CoinsText", "0", Place::At({30, 0}, {200, 70}), 42,
+                                     ui::TextAnchor::MiddleLeft, look::kGold);
+    coinsText.gameObject().AddComponent<ui::CountUpText>();
+    menu.coinsTxt.push_back(&coinsText);
     kit::Button(bar, "FreeCoins", "+100 FREE", Place::Anchored(kit::kTopLeft, {470, -60}, {240, 86}), look::kGo,
                 kit::Call(menu, &MainMenuHandler::rewarded_video), 32);
     ui::Button& settingsButton =

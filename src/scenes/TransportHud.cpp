@@ -35,24 +35,12 @@ engine::AudioClipPtr Clip(const char* name, float seconds) {
 
 void Hide(GameObject& o) { o.SetActive(false); }
 
-void RegisterCoinTemplate(engine::Engine& e, const std::string& name) {
-    if (e.scenes().HasTemplate(name)) return;
-    e.scenes().RegisterTemplate(name, [](engine::Engine&, GameObject& root) {
-        auto& rt = ui::RectOf(root);
-        rt.SetSizeDelta({46, 46});
-        auto& img = root.AddComponent<ui::Image>();
-        img.sprite = "circle";
-        img.color = look::kGold;
-        img.raycastTarget = false;
-    });
-}
-
 }  // namespace
 
 GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& options, TransportHudParts* parts,
                               GameObject* vehicleCamera) {
     engine::Engine::BuildScope build(e);
-    RegisterCoinTemplate(e, options.coinTemplate);
+    kit::RegisterCoinTemplate(e, options.coinTemplate);
 
     GameObject& canvas = kit::Canvas(e, "TransportHud", 10);
     auto& hud = canvas.AddComponent<CarTransUiManager>();
@@ -67,7 +55,8 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     GameObject& top = kit::Rect(canvas, "Hud", Place::Stretch());
 
     hud.LevelNumText = panels::LevelBadge(top).value;
-    hud.totallevelCash = panels::CoinBadge(top).value;
+    const panels::Counter coinBadge = panels::CoinBadge(top);
+    hud.totallevelCash = coinBadge.value;
     // Pickup feedback, flashed by the vehicle's pickup collector.
     auto& glow = kit::Image(top, "PowerParticles", Place::Anchored(kit::kTopLeft, {120, -146}, {250, 120}),
                             {1.f, 0.9f, 0.3f, 0.35f}, "circle");
@@ -86,6 +75,18 @@ GameObject& BuildTransportHud(engine::Engine& e, const TransportHudOptions& opti
     hud.powerparticles = &glow.gameObject();
     hud.powerparticles1 = &glow1.gameObject();
     hud.coinimg = &coinIcon.gameObject();
+    // A pickup's coins fly from the car (mid-screen, low) into the coin badge.
+    GameObject& pickupFlight = kit::Rect(top, "PickupFlight", Place::At({0, -120}, {10, 10}));
+    auto& pickupCoins = pickupFlight.AddComponent<CoinsManager>();
+    pickupCoins.animatedCoinTemplate = options.coinTemplate;
+    pickupCoins.countOnEnable = false;
+    pickupCoins.maxCoins = 12;
+    pickupCoins.minAnimDuration = 0.45f;
+    pickupCoins.maxAnimDuration = 0.8f;
+    pickupCoins.easeType = tween::Ease::InQuad;
+    pickupCoins.spread = 50.f;
+    pickupCoins.target = coinBadge.panel;
+    hud.pickupCoins = &pickupCoins;
     hud.healthimg = &healthIcon.gameObject();
 
     auto& enemiesText = *panels::InfoBadge(top, "Enemies", "Enemies: 0").value;
@@ -251,7 +252,10 @@ void ConnectPickups(newpick& picker, CarTransUiManager& hud) {
     picker.powerparticles = hud.powerparticles;
     picker.powerparticles1 = hud.powerparticles1;
     picker.addCoins = [ref = engine::Ref<CarTransUiManager>(hud)](int coins) {
-        if (CarTransUiManager* h = ref.Get()) h->currentcash(coins);
+        CarTransUiManager* h = ref.Get();
+        if (!h) return;
+        h->currentcash(coins);
+        if (CoinsManager* fly = h->pickupCoins.Get()) fly->AddCoins(fly->transform().position(), 6);
     };
 }
 

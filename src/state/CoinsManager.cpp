@@ -21,7 +21,7 @@ void CoinsManager::OnEnable() {
             coinsQueue.emplace_back(coin);
         }
     }
-    Invoke(&CoinsManager::CountCoins, 0.5f);
+    if (countOnEnable) Invoke(&CoinsManager::CountCoins, 0.5f);
 }
 
 void CoinsManager::AddCoins(engine::Vec3 collectedCoinPosition, int amount) { Animate(collectedCoinPosition, amount); }
@@ -29,6 +29,8 @@ void CoinsManager::AddCoins(engine::Vec3 collectedCoinPosition, int amount) { An
 void CoinsManager::CountCoins() { Animate(transform().position(), 100); }
 
 void CoinsManager::Animate(engine::Vec3 from, int amount) {
+    // Where the target is now: a layout done since the enable (or a resized window) moved it.
+    if (auto* t = target.Get()) targetPosition = t->transform().position();
     if (auto* audio = CoinAudio.Get()) audio->Play();
     for (int i = 0; i < amount; ++i) {
         // Coins destroyed with their scene leave empty handles behind; skip those.

@@ -30,6 +30,9 @@ public:
     engine::Vec3 targetPosition{0.f};
     /// Plays once per flight.
     engine::Ref<engine::AudioSource> CoinAudio;
+    /// Flies its 100 coins half a second after each enable (a result panel opening); off for a
+    /// flyer that only answers AddCoins (pickups on the HUD).
+    bool countOnEnable = true;
 
     void OnEnable() override;
 

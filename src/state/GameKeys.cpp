@@ -28,6 +28,7 @@ constexpr std::string_view kKeys[] = {
     // settings and device
     "SoundVolume", "MusicVolume", "RCCControl", "Lowenddevice", "GameId", "Rating", "ConsentAd",
     "AdsNonPersonalized",  // a withdrawn ad consent
+    "InputBindings", "UiScale",  // the player's controls and interface size
     // daily reward
     "FirstDay", "LastRewarded", "Day"};
 

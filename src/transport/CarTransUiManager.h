@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Statics.h"
 #include "platform/engine/ui/Text.h"
+#include "state/CoinsManager.h"
 
 namespace velmorin {
 
@@ -62,6 +63,8 @@ public:
     engine::Ref<engine::GameObject> tiltControl;
     engine::Ref<engine::GameObject> healthimg;
     engine::Ref<engine::GameObject> coinimg;
+    /// Coins that fly from the car to the coin badge on each pickup.
+    engine::Ref<CoinsManager> pickupCoins;
     engine::Ref<engine::GameObject> powerparticles;
     engine::Ref<engine::GameObject> powerparticles1;
     engine::Ref<MediationHandler> mediation;

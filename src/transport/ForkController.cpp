@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
 
 namespace velmorin {
@@ -46,10 +47,11 @@ void ForkController::FixedUpdate() {
 
     const float step = speedTranslate * gameObject().engine().time().deltaTime();
     const engine::Input& input = engine::Input::Get();
+    const engine::Bindings& keys = engine::Bindings::Get();
     // Key and button each move once, so both held together move twice as far.
-    if (input.GetKey(engine::Key::PageUp)) Lift(maxY, maxYmast, step);
+    if (keys.Held(input, engine::Action::LiftUp)) Lift(maxY, maxYmast, step);
     if (moveUp) Lift(maxY, maxYmast, step);
-    if (input.GetKey(engine::Key::PageDown)) Lift(minY, minYmast, step);
+    if (keys.Held(input, engine::Action::LiftDown)) Lift(minY, minYmast, step);
     if (moveDown) Lift(minY, minYmast, step);
     if (spread) Arms(maxX.z, step);
     if (squeez) Arms(minX.z, step);

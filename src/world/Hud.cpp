@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/ui/CountUpText.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -28,8 +29,10 @@ ui::Text& ValueRow(GameObject& parent, const std::string& name, const std::strin
     GameObject& row = kit::Rect(parent, name, Place::At({0, y}, {620, 56}));
     kit::Label(row, "Caption", caption, Place::Anchored(kit::kLeft, {150, 0}, {300, 56}), 34,
                ui::TextAnchor::MiddleLeft);
-    return kit::Label(row, "Value", "0", Place::Anchored(kit::kRight, {-130, 0}, {260, 56}), 40,
-                      ui::TextAnchor::MiddleRight, valueColor);
+    ui::Text& value = kit::Label(row, "Value", "0", Place::Anchored(kit::kRight, {-130, 0}, {260, 56}), 40,
+                                 ui::TextAnchor::MiddleRight, valueColor);
+    value.gameObject().AddComponent<ui::CountUpText>().fromZeroWhenShown = true;  // counts up as the panel opens
+    return value;
 }
 
 /// A control-choice button whose first child is its selected mark.
@@ -78,6 +81,7 @@ Counter CoinBadge(GameObject& parent) {
     kit::Image(coins, "Icon", Place::Anchored(kit::kLeft, {40, 0}, {48, 48}), look::kGold, "circle");
     auto& value = kit::Label(coins, "CoinsText", "0", Place::Anchored(kit::kRight, {-70, 0}, {130, 70}), 40,
                              ui::TextAnchor::MiddleRight);
+    value.gameObject().AddComponent<ui::CountUpText>().duration = 0.5f;  // a pickup counts on
     return {&coins, &value};
 }
 

@@ -136,6 +136,17 @@ ui::Button& WayBack(ui::Button& button) {
     return button;
 }
 
+void RegisterCoinTemplate(engine::Engine& e, const std::string& name) {
+    if (e.scenes().HasTemplate(name)) return;
+    e.scenes().RegisterTemplate(name, [](engine::Engine&, GameObject& root) {
+        ui::RectOf(root).SetSizeDelta({46, 46});
+        auto& img = root.AddComponent<ui::Image>();
+        img.sprite = "circle";
+        img.color = look::kGold;
+        img.raycastTarget = false;
+    });
+}
+
 ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,
                    float value) {
     GameObject& o = Rect(parent, name, place);

@@ -99,6 +99,8 @@ engine::ui::Button& IconButton(GameObject& parent, const std::string& name, cons
 /// Makes `button` its screen's or panel's way back: Escape, the phone's back key and the
 /// gamepad's B press it while it can be tapped (the panel opened last wins).
 engine::ui::Button& WayBack(engine::ui::Button& button);
+/// Registers (once) the level template of one flying coin (a gold disc) for CoinsManager.
+void RegisterCoinTemplate(engine::Engine& e, const std::string& name);
 /// A horizontal slider with a background, a fill and a knob.
 engine::ui::Slider& Slider(GameObject& parent, const std::string& name, const Place& place, float minValue,
                            float maxValue, float value);

@@ -51,12 +51,12 @@ TEST(DailyReward, FirstStartOpensThePanelAndTheFirstClaimPays100) {
     EXPECT_FALSE(Pulsing(w, 0));
     EXPECT_EQ(harness::Text(w.h, "Canvas/TopBar/CoinBox/CoinsText"), "100");
     EXPECT_TRUE(w.Active(kBox + "Particles"));
-    EXPECT_TRUE(w.Active("Canvas/MainMenuPanel/DailyRewardPopup(Clone)")) << "the reward pop-up plays over the menu";
+    EXPECT_TRUE(w.Active("Canvas/MainMenuPanel/DailyRewardPanel/Box/DailyRewardPopup(Clone)")) << "the reward pop-up plays over the menu";
     EXPECT_EQ(Timer(w), "24h 00m 00s");
 
     w.h.Seconds(3.1);
     EXPECT_FALSE(w.Active(kPanel)) << "the panel closes with the end of the reward animation";
-    EXPECT_EQ(w.Find("Canvas/MainMenuPanel/DailyRewardPopup(Clone)"), nullptr) << "the pop-up copy is removed";
+    EXPECT_EQ(w.Find("Canvas/MainMenuPanel/DailyRewardPanel/Box/DailyRewardPopup(Clone)"), nullptr) << "the pop-up copy is removed";
 }
 
 TEST(DailyReward, CountdownTextAndTheMomentTheNextClaimIsDue) {
@@ -149,7 +149,7 @@ TEST(DailyReward, AfterSevenDaysThePanelStillOpensButGrantsNothing) {
     // The claim itself (bound to the buttons) plays the pop-up and stores nothing.
     DailyReward::instance.Get()->GetReward();
     w.h.Frame();
-    EXPECT_TRUE(w.Active("Canvas/MainMenuPanel/DailyRewardPopup(Clone)"));
+    EXPECT_TRUE(w.Active("Canvas/MainMenuPanel/DailyRewardPanel/Box/DailyRewardPopup(Clone)"));
     EXPECT_EQ(w.h.store().GetInt("Day"), 7);
     EXPECT_EQ(w.h.store().GetInt("Cash"), 50);
     EXPECT_EQ(w.h.store().GetString("LastRewarded"), before);
@@ -240,4 +240,20 @@ TEST(DailyReward, TheClaimButtonClaimsTodayAndIsOffUntilTheNextDay) {
     const int cash = w.h.store().GetInt("Cash");
     harness::Tap(w.h, harness::ScreenCenter(w.h, claim));
     EXPECT_EQ(w.h.store().GetInt("Cash"), cash);
+}
+
+// Closed at once after the claim, the panel takes its "reward collected" pop-up with it: nothing is
+// left over the menu's PLAY.
+TEST(DailyReward, ThePopUpGoesWithThePanelClosedRightAfterTheClaim) {
+    MenuWorld w({.dailyDue = true});
+    w.LoadMenu();
+    ASSERT_TRUE(Click(w.h, DayButton(0)));
+    const std::string popup = kBox + "DailyRewardPopup(Clone)";
+    EXPECT_TRUE(w.Active(popup));
+    ASSERT_TRUE(Click(w.h, kBox + "Close"));
+    EXPECT_FALSE(w.Active(kPanel));
+    EXPECT_FALSE(w.Active(popup));
+    w.h.Seconds(3.1);
+    EXPECT_EQ(w.Find(popup), nullptr);
+    EXPECT_TRUE(w.Active("Canvas/MainMenuPanel/Play"));
 }

@@ -3,12 +3,10 @@
 // asks it to; everything else in it allocates as usual.
 #include <gtest/gtest.h>
 
-#include <execinfo.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "harness/CountingAllocator.h"
+#include "harness/AllocationTraces.h"
 #include "harness/Harness.h"
 #include "platform/vehicle/VehicleController.h"
 #include "TransportFixture.h"
@@ -18,40 +16,8 @@
 
 namespace {
 
-// Where the first few counted allocations came from, to name the culprit when the test fails
-// (addr2line -e scenes_tests ADDRESS names the line).
-constexpr int kTraces = 4, kDepth = 24;
-void* gTrace[kTraces][kDepth];
-int gTraceDepth[kTraces];
-
-void Trace(long long n) {
-    if (n < kTraces) gTraceDepth[n] = backtrace(gTrace[n], kDepth);
-}
-
-/// Counts the allocations made while it lives.
-struct Counting {
-    Counting() {
-        counting::allocations = 0;
-        counting::onAllocation = &Trace;
-        counting::enabled = true;
-    }
-    ~Counting() { counting::enabled = false; }
-    long Stop() {
-        counting::enabled = false;
-        return static_cast<long>(counting::allocations.load());
-    }
-};
-
-std::string Traces(long count) {
-    std::string out;
-    for (int i = 0; i < kTraces && i < count; ++i) {
-        out += "\nallocation " + std::to_string(i + 1) + ":";
-        char** names = backtrace_symbols(gTrace[i], gTraceDepth[i]);
-        for (int k = 1; k < gTraceDepth[i] && names; ++k) out += std::string("\n  ") + names[k];
-        std::free(names);
-    }
-    return out;
-}
+using counting::Counting;
+using counting::Traces;
 
 constexpr int kSettleFrames = 300;  // intros, fades and first-time caches
 constexpr int kCountedFrames = 300;

@@ -5,9 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/engine/Console.h"
 #include "platform/engine/device/AddressCheck.h"
@@ -29,25 +32,66 @@ DesktopDevice::DesktopDevice(bool offline) : offline_(offline) {
     reachabilityCheckedMs_ = SDL_GetTicks64();
 }
 
+namespace {
+// Calls `line` with each line of a small kernel file, read through a buffer on the stack: the
+// check runs every few seconds on the frame thread, which takes nothing from the heap.
+template <class Line>
+void ForEachLine(const char* path, Line&& line) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char buf[4096];
+    size_t have = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf + have, sizeof buf - have);
+        if (n <= 0) break;
+        have += static_cast<size_t>(n);
+        size_t start = 0;
+        for (size_t i = 0; i < have; ++i)
+            if (buf[i] == '\n') {
+                line(std::string_view(buf + start, i - start));
+                start = i + 1;
+            }
+        // A line longer than the buffer is not one of the table's; it is dropped.
+        if (start == 0 && have == sizeof buf) have = 0;
+        std::memmove(buf, buf + start, have - start);
+        have -= start;
+    }
+    if (have > 0) line(std::string_view(buf, have));
+    ::close(fd);
+}
+
+// The whitespace-separated field `index` of a line, or empty.
+std::string_view Field(std::string_view line, int index) {
+    size_t i = 0;
+    for (int f = 0;; ++f) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (start == i) return {};
+        if (f == index) return line.substr(start, i - start);
+    }
+}
+}  // namespace
+
 bool DesktopDevice::HasDefaultRoute() {
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream in(line);
-        std::string iface, dest, gateway;
+    bool found = false, header = true;
+    ForEachLine("/proc/net/route", [&](std::string_view line) {
+        if (header) {
+            header = false;
+            return;
+        }
         unsigned flags = 0;
-        in >> iface >> dest >> gateway >> std::hex >> flags;
-        if (dest == "00000000" && (flags & 0x1) && iface != "lo") return true;  // RTF_UP default route
-    }
-    std::ifstream v6("/proc/net/ipv6_route");
-    while (std::getline(v6, line)) {
-        std::istringstream in(line);
-        std::string dest, destLen;
-        in >> dest >> destLen;
-        if (dest == std::string(32, '0') && destLen == "00" && line.find(" lo") == std::string::npos) return true;
-    }
-    return false;
+        const std::string_view f = Field(line, 3);
+        std::from_chars(f.data(), f.data() + f.size(), flags, 16);
+        if (Field(line, 1) == "00000000" && (flags & 0x1) && Field(line, 0) != "lo") found = true;  // RTF_UP default route
+    });
+    if (found) return true;
+    ForEachLine("/proc/net/ipv6_route", [&](std::string_view line) {
+        if (Field(line, 0) == std::string_view("00000000000000000000000000000000") && Field(line, 1) == "00" &&
+            line.find(" lo") == std::string_view::npos)
+            found = true;
+    });
+    return found;
 }
 
 const engine::DeviceFacts& DesktopDevice::Facts() const {

@@ -224,9 +224,11 @@ void SceneView::GatherParticles() {
     // The live systems only (not a search of the scene), in creation order as they were drawn.
     liveSystems_.clear();
     anim->ForEachLiveParticleSystem([this](const engine::ParticleSystem& ps) { liveSystems_.push_back(&ps); });
-    std::stable_sort(liveSystems_.begin(), liveSystems_.end(), [](const auto* a, const auto* b) {
-        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
-    });
+    // A stable insertion sort: the list is short and nearly in order, and unlike std::stable_sort
+    // it takes no scratch buffer from the heap each frame.
+    for (size_t i = 1; i < liveSystems_.size(); ++i)
+        for (size_t j = i; j > 0 && liveSystems_[j]->gameObject().creationOrder() < liveSystems_[j - 1]->gameObject().creationOrder(); --j)
+            std::swap(liveSystems_[j], liveSystems_[j - 1]);
     for (const engine::ParticleSystem* ps : liveSystems_) {
         if (ps->particleCount() == 0 || !ps->gameObject().activeInHierarchy()) continue;
         const Mat4 toWorld = ps->SimulationToWorld();

@@ -213,9 +213,10 @@ const GlyphInfo* GlyphAtlas::Get(uint32_t cp, int pixels, bool bold) {
 
 // ---------------------------------------------------------------- layout
 
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
+namespace {
+// Calls `emit` with each code point of `s`; a malformed sequence gives U+FFFD for its first byte.
+template <class Emit>
+void ForEachCodePoint(std::string_view s, Emit&& emit) {
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -232,13 +233,20 @@ std::u32string DecodeUtf8(std::string_view s) {
                    (cp >= 0xD800 && cp <= 0xDFFF)))
             ok = false;
         if (!ok) {
-            out.push_back(0xFFFD);
+            emit(char32_t{0xFFFD});
             ++i;
             continue;
         }
-        out.push_back(cp);
+        emit(static_cast<char32_t>(cp));
         i += static_cast<size_t>(len);
     }
+}
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    ForEachCodePoint(s, [&](char32_t cp) { out.push_back(cp); });
     return out;
 }
 
@@ -256,10 +264,12 @@ struct Styled {
 void Parse(std::string_view text, const TextStyle& st, std::vector<Styled>& out) {
     const int base = static_cast<int>(std::lround(st.size));
     auto add = [&](std::string_view part, float size, bool bold, engine::Color color) {
-        for (char32_t cp : DecodeUtf8(part))
+        ForEachCodePoint(part, [&](char32_t cp) {
             if (cp != '\r') out.push_back({cp, size, bold, color});
+        });
     };
-    if (!st.richText) {
+    // Without a tag there is nothing for the rich-text parser to do (and nothing to allocate).
+    if (!st.richText || text.find('<') == std::string_view::npos) {
         add(text, st.size * st.scale, st.bold, st.color);
         return;
     }
@@ -366,9 +376,14 @@ void LayoutText(GlyphAtlas& atlas, FontLibrary& fonts, std::string_view text, co
     if (!fonts.ready() || text.empty()) return;
 
     TextStyle style = st;
-    std::vector<Styled> chars;
-    std::vector<Placed> placed;
-    std::vector<Line> lines;
+    // Scratch lists kept from call to call (layout runs on the frame thread only), so laying a text
+    // out again (a clock, a count) takes nothing from the heap once they have grown.
+    static thread_local std::vector<Styled> chars;
+    static thread_local std::vector<Placed> placed;
+    static thread_local std::vector<Line> lines;
+    chars.clear();
+    placed.clear();
+    lines.clear();
     float scale = 1;
     if (style.bestFit) {
         // Largest whole size in [minSize, maxSize] whose lines fit the box.

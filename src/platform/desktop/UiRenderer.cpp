@@ -130,6 +130,12 @@ struct Batch {
     bool opaque = false;
 };
 
+struct TintEntry {
+    const ui::Graphic* graphic = nullptr;
+    uint32_t order = 0;
+    Color color;
+};
+
 struct CachedText {
     std::string text;
     Color color;
@@ -193,7 +199,14 @@ struct UiRenderer::Impl {
     bool clipping = false;
 
     std::unordered_map<uint64_t, CachedText> textCache;
-    std::unordered_map<const ui::Graphic*, Color> tints;
+    // The graphics that show a control's state and their tints, sorted by graphic: refilled each
+    // frame into the same room (a hash map would allocate a node per control per frame).
+    std::vector<TintEntry> tints;
+    Color TintOf(const ui::Graphic* g) const {
+        auto it = std::lower_bound(tints.begin(), tints.end(), g,
+                                   [](const TintEntry& e, const ui::Graphic* k) { return e.graphic < k; });
+        return it != tints.end() && it->graphic == g ? it->color : Color::White();
+    }
     std::unordered_set<std::string> unknownSprites;
     std::vector<const ui::Canvas*> roots;
     TextResult scratchText;
@@ -461,12 +474,24 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     // Which graphics show a control's state, and with what tint.
     r.tints.clear();
     for (const ui::Selectable* s : es->selectables())
-        if (const ui::Graphic* g = s->targetGraphic.Get()) r.tints[g] = s->CurrentTint();
+        if (const ui::Graphic* g = s->targetGraphic.Get())
+            r.tints.push_back({g, static_cast<uint32_t>(r.tints.size()), s->CurrentTint()});
+    // Sorted by graphic (std::sort needs no scratch buffer); of two controls on one graphic the
+    // later one's tint wins, as it always has.
+    std::sort(r.tints.begin(), r.tints.end(),
+              [](const TintEntry& a, const TintEntry& b) { return a.graphic != b.graphic ? a.graphic < b.graphic : a.order < b.order; });
+    size_t kept = 0;
+    for (size_t i = 0; i < r.tints.size(); ++i) {
+        if (i + 1 < r.tints.size() && r.tints[i + 1].graphic == r.tints[i].graphic) continue;
+        r.tints[kept++] = r.tints[i];
+    }
+    r.tints.resize(kept);
 
     r.roots.clear();
     for (const ui::Canvas* c : es->canvases())
         if (c->IsScreenSpace() && c->isRootCanvas() && c->isActiveAndEnabled() && CameraDraws(*c)) r.roots.push_back(c);
-    std::stable_sort(r.roots.begin(), r.roots.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+    // A total order (creation breaks ties), so std::sort, which needs no scratch buffer.
+    std::sort(r.roots.begin(), r.roots.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
         const bool ao = a->renderMode == ui::RenderMode::ScreenSpaceOverlay, bo = b->renderMode == ui::RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return bo;  // camera canvases first, overlays over them
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
@@ -515,13 +540,14 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     auto drawText = [&](const ui::Text& t, const Color& tint, float scale) {
         const float groupAlpha = ui::CanvasGroup::Alpha(t.gameObject());
         const Color mult{tint.r, tint.g, tint.b, tint.a * groupAlpha};
-        if (mult.a * t.color.a <= 0.001f || t.text.empty()) return;
+        const std::string& shown = t.Shown();
+        if (mult.a * t.color.a <= 0.001f || shown.empty()) return;
         const ui::Rect rect = t.rectTransform().ScreenRectNoLayout();
         const engine::HandleId key = t.Handle();
         CachedText& cache = r.textCache[(uint64_t(key.generation) << 32) | key.index];
         const ui::FontStyle style = t.fontStyle;
         const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldItalic;
-        if (cache.text != t.text || cache.fontSize != t.fontSize || cache.style != style || cache.anchor != t.alignment ||
+        if (cache.text != shown || cache.fontSize != t.fontSize || cache.style != style || cache.anchor != t.alignment ||
             cache.rich != t.richText || cache.bestFit != t.resizeTextForBestFit || cache.minSize != t.resizeTextMinSize ||
             cache.maxSize != t.resizeTextMaxSize || cache.lineSpacing != t.lineSpacing || cache.scale != scale ||
             cache.w != rect.width() || cache.h != rect.height() || cache.atlasResets != r.atlas.resets() ||
@@ -539,8 +565,8 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             st.lineSpacing = t.lineSpacing;
             st.wrap = true;
             st.truncate = true;
-            LayoutText(r.atlas, r.fonts, t.text, st, 0, 0, rect.width(), rect.height(), cache.layout);
-            cache.text = t.text;
+            LayoutText(r.atlas, r.fonts, shown, st, 0, 0, rect.width(), rect.height(), cache.layout);
+            cache.text = shown;
             cache.color = t.color;
             cache.fontSize = t.fontSize;
             cache.style = style;
@@ -593,11 +619,9 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
             for (const auto& comp : o.components()) {
                 if (!comp->Alive() || !comp->enabled()) continue;
                 if (auto* img = dynamic_cast<const ui::Image*>(comp.get())) {
-                    auto it = r.tints.find(img);
-                    image(*img, it != r.tints.end() ? it->second : Color::White(), scale);
+                    image(*img, r.TintOf(img), scale);
                 } else if (auto* txt = dynamic_cast<const ui::Text*>(comp.get())) {
-                    auto it = r.tints.find(txt);
-                    text(*txt, it != r.tints.end() ? it->second : Color::White(), scale);
+                    text(*txt, r.TintOf(txt), scale);
                 } else if (dynamic_cast<const ui::RectMask*>(comp.get()) && !pushedClip) {
                     const ui::Rect m = ui::RectOf(o).ScreenRectNoLayout();
                     ClipRect c{static_cast<int>(std::floor(m.min.x)), static_cast<int>(std::floor(m.min.y)),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -127,14 +128,26 @@ void FpsControls::Update() {
     }
     Weapon* gun = weapon ? weapon.Get() : c->weapon.Get();
     const bool mouse = !in.mouseDrivenByTouch();
-    UpdateAim(mouse && holdingCursor_ && in.GetMouseButton(1));
+    const engine::Bindings& keys = engine::Bindings::Get();
+    using engine::Action;
+    using engine::GamepadAxis;
+    UpdateAim((mouse && holdingCursor_ && in.GetMouseButton(1)) || keys.Held(in, Action::Aim) ||
+              in.GetGamepadAxis(GamepadAxis::LeftTrigger) > 0.5f);
     const float lookShare = aiming_ ? aimLookShare : 1.f;
 
-    Vec2 move(in.GetAxisRaw("Horizontal"), in.GetAxisRaw("Vertical"));
+    // The player's walking keys, the pad's d-pad and its left stick past the dead zone.
+    Vec2 move(float(keys.Held(in, Action::WalkRight)) - float(keys.Held(in, Action::WalkLeft)),
+              float(keys.Held(in, Action::WalkForward)) - float(keys.Held(in, Action::WalkBack)));
+    move.x += float(in.GetGamepadButton(engine::GamepadButton::DpadRight)) -
+              float(in.GetGamepadButton(engine::GamepadButton::DpadLeft));
+    move.y += float(in.GetGamepadButton(engine::GamepadButton::DpadUp)) -
+              float(in.GetGamepadButton(engine::GamepadButton::DpadDown));
+    const Vec2 stick(in.GetGamepadAxis(GamepadAxis::LeftX), in.GetGamepadAxis(GamepadAxis::LeftY));
+    if (glm::length(stick) > padDeadZone) move += stick;
     if (const TouchStick* s = moveStick.Get(); s && s->held()) move += s->value();
     if (glm::length(move) > 1.f) move = glm::normalize(move);
     c->moveInput = move;
-    c->runInput = in.GetKey(engine::Key::LeftShift) || in.GetKey(engine::Key::RightShift);
+    c->runInput = keys.Held(in, Action::Run);
 
     float yaw = 0, pitch = 0;
     // The mouse looks only as a mouse (a finger on the screen goes to the look pad instead).
@@ -148,6 +161,13 @@ void FpsControls::Update() {
         yaw += in.GetAxis("Mouse X") * mouseSensitivity;
         pitch -= in.GetAxis("Mouse Y") * mouseSensitivity * (invertY ? -1.f : 1.f);
     }
+    // The right stick looks at padLookSpeed degrees a second when pushed all the way.
+    const Vec2 look(in.GetGamepadAxis(GamepadAxis::RightX), in.GetGamepadAxis(GamepadAxis::RightY));
+    if (glm::length(look) > padDeadZone) {
+        const float dt = engine::GameTime().unscaledDeltaTime();
+        yaw += look.x * padLookSpeed * dt;
+        pitch -= look.y * padLookSpeed * dt * (invertY ? -1.f : 1.f);
+    }
     if (LookPad* pad = lookPad.Get()) {
         const Vec2 d = pad->TakeDelta();
         yaw += d.x * touchSensitivity;
@@ -156,17 +176,19 @@ void FpsControls::Update() {
     if (yaw != 0 || pitch != 0) c->Look(yaw * lookShare, pitch * lookShare);
 
     const bool jumpDown = Pressed(jumpButton);
-    if (in.GetKeyDown(engine::Key::Space) || (jumpDown && !jumpWasDown_)) c->Jump();
+    if (keys.Down(in, Action::Jump) || (jumpDown && !jumpWasDown_)) c->Jump();
     jumpWasDown_ = jumpDown;
 
     if (gun) {
         const bool reloadDown = Pressed(reloadButton);
-        if (in.GetKeyDown(engine::Key::R) || (reloadDown && !reloadWasDown_)) gun->Reload();
+        if (keys.Down(in, Action::Reload) || (reloadDown && !reloadWasDown_)) gun->Reload();
         reloadWasDown_ = reloadDown;
         const engine::ui::EventSystem* es = engine::ui::EventSystem::Find();
         // With the cursor held the mouse is the gun; free, it fires only off the interface.
         const bool mouseFire = mouse && in.GetMouseButton(0) && (holdingCursor_ || !(es && es->IsPointerOverUI()));
-        if ((mouseFire && !justTaken) || Pressed(fireButton) || in.GetKey(engine::Key::LeftCtrl)) gun->Fire();
+        if ((mouseFire && !justTaken) || Pressed(fireButton) || keys.Held(in, Action::Fire) ||
+            in.GetGamepadAxis(GamepadAxis::RightTrigger) > 0.5f)
+            gun->Fire();
     }
 }
 

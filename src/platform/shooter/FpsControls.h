@@ -79,6 +79,10 @@ public:
     /// Look with the mouse without holding its right button.
     bool alwaysMouseLook = false;
     bool invertY = false;
+    /// Turn rate of the pad's right stick pushed all the way, degrees per second.
+    float padLookSpeed = 150.f;
+    /// Stick travel (0..1) that counts as pushed.
+    float padDeadZone = 0.2f;
     /// Hold the cursor while on foot (desktop).
     bool captureMouse = true;
     /// Camera field of view while aiming, degrees, and the share of look speed kept.

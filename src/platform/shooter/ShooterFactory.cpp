@@ -10,6 +10,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/PromptStrip.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -280,6 +281,16 @@ engine::GameObject& CreateShooterHud(engine::Engine& e, engine::GameObject& char
     engine::GameObject& cross = ImageWidget(e, "Crosshair", root, Vec2(0.5f), Vec2(0), Vec2(40, 40), {1.f, 1.f, 1.f, 0.85f});
     cross.GetComponent<engine::ui::Image>()->sprite = "icon:aim";
     cross.GetComponent<engine::ui::Image>()->raycastTarget = false;
+
+    // The keys (or the pad's buttons) of the fight, under the clock at the top.
+    using engine::Action;
+    using Item = engine::ui::PromptStrip::Item;
+    engine::ui::PromptStrip::Create(root, "Prompts", Vec2(0.5f, 1), Vec2(0, -118),
+                                    {Item{Action::WalkForward, Action::WalkBack, "joystick", "", "walk"},
+                                     Item{Action::Fire, Action::Count, "", "RT", "fire"},
+                                     Item{Action::Reload, Action::Count, "", "", "reload"},
+                                     Item{Action::Jump, Action::Count, "", "", "jump"},
+                                     Item{Action::Run, Action::Count, "", "", "run"}});
 
     // Health and rounds at the bottom, between the stick and the fire button.
     const engine::Color pad{0.1f, 0.1f, 0.12f, 0.45f};

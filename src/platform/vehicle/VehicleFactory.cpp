@@ -10,6 +10,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/WheelCollider.h"
+#include "platform/engine/ui/PromptStrip.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -190,6 +191,15 @@ engine::GameObject& CreateDrivingControls(engine::Engine& e, const std::string& 
     engine::GameObject& tilt = PadWidget(e, "TiltSign", tiltGroup, left, Vec2(130, 130), Vec2(150, 150),
                                          {{0.12f, 0.13f, 0.17f, 0.4f}, "circle", "tilt", {1.f, 1.f, 1.f, 0.8f}, 0.7f});
     tilt.GetComponent<engine::ui::Image>()->raycastTarget = false;
+
+    // The keys (or the pad's buttons) that drive, under the clock at the top.
+    using engine::Action;
+    using Item = engine::ui::PromptStrip::Item;
+    engine::ui::PromptStrip::Create(root, "Prompts", Vec2(0.5f, 1), Vec2(0, -118),
+                                    {Item{Action::DriveAccelerate, Action::Count, "", "RT", "gas"},
+                                     Item{Action::DriveBrake, Action::Count, "", "LT", "brake"},
+                                     Item{Action::DriveLeft, Action::DriveRight, "joystick", "", "steer"},
+                                     Item{Action::DriveHandbrake, Action::Count, "", "", "handbrake"}});
 
     VehicleSceneManager::Get().activePlayerCanvas = &root;
     return root;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/vehicle/TouchControls.h"
@@ -52,19 +53,29 @@ void VehicleInput::Read() {
     const engine::Input& in = engine::Input::Get();
     const float dt = engine::GameTime().unscaledDeltaTime();
     float gas = 0, stop = 0, hand = 0, steer = 0;
-    if (useKeyboard) {
-        using engine::Key;
-        if (in.GetKey(Key::W) || in.GetKey(Key::Up)) gas = 1;
-        if (in.GetKey(Key::S) || in.GetKey(Key::Down)) stop = 1;
-        if (in.GetKey(Key::Space)) hand = 1;
-        const float keys = float(in.GetKey(Key::D) || in.GetKey(Key::Right)) - float(in.GetKey(Key::A) || in.GetKey(Key::Left));
-        steer += keys;
+    const engine::Bindings& keys = engine::Bindings::Get();
+    using engine::Action;
+    if (useKeyboard || useGamepad) {
+        // The player's own keys and pad buttons (a key slot and the pad slot of one action).
+        auto held = [&](Action a) {
+            const engine::ActionBinding& b = keys.Of(a);
+            bool on = false;
+            if (useKeyboard)
+                for (engine::Key k : b.keys) on = on || (k != engine::Key::None && in.GetKey(k));
+            if (useGamepad && b.pad != engine::GamepadButton::Count) on = on || in.GetGamepadButton(b.pad);
+            return on;
+        };
+        if (held(Action::DriveAccelerate)) gas = 1;
+        if (held(Action::DriveBrake)) stop = 1;
+        if (held(Action::DriveHandbrake)) hand = 1;
+        steer += float(held(Action::DriveRight)) - float(held(Action::DriveLeft));
     }
     if (useGamepad) {
         using engine::GamepadAxis;
         gas = std::max(gas, in.GetGamepadAxis(GamepadAxis::RightTrigger));
         stop = std::max(stop, in.GetGamepadAxis(GamepadAxis::LeftTrigger));
-        if (in.GetGamepadButton(engine::GamepadButton::A) || in.GetGamepadButton(engine::GamepadButton::X)) hand = 1;
+        if (in.GetGamepadButton(engine::GamepadButton::DpadLeft)) steer -= 1;
+        if (in.GetGamepadButton(engine::GamepadButton::DpadRight)) steer += 1;
         const float stick = in.GetGamepadAxis(GamepadAxis::LeftX);
         if (std::abs(stick) > 0.15f) steer += stick;
     }

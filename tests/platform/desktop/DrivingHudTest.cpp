@@ -12,7 +12,10 @@
 #include "harness/UiDriver.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/Window.h"
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/ui/PromptStrip.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
@@ -166,6 +169,45 @@ TEST_P(DrivingHudTest, OnFootControlsSitInTheLowerCornersAndAreDrawn) {
         EXPECT_TRUE(InCorner(RectOf(path), false, w, h)) << path;
         ExpectDrawn(img, path);
     }
+}
+
+TEST_P(DrivingHudTest, PromptsShowThePlayersKeysAndThePadsGlyphsWhenThePadIsInUse) {
+    const auto [width, height] = GetParam();
+    Start(width, height);
+    if (HasFatalFailure()) return;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const float w = static_cast<float>(game->window().drawableWidth()), h = static_cast<float>(game->window().drawableHeight());
+    auto& keys = engine::Bindings::Get();
+    ASSERT_TRUE(keys.BindKey(engine::Action::DriveHandbrake, 0, engine::Key::H).done);
+    Frames(3);
+    const char* hand = "CarController/Prompts/Item3Cap0";
+    EXPECT_EQ(run->h.FindPath(std::string(hand) + "/Text")->GetComponent<ui::Text>()->text, "H");
+    const auto drawnInside = [&](const desktop::Image& img, const char* path) {
+        const ui::Rect r = RectOf(path);
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h) << path;
+        ExpectDrawn(img, path);
+    };
+    desktoptest::KeepPicture(game->lastFrame(), "prompt_remapped_" + size, run->h.dataDir());
+    drawnInside(game->lastFrame(), hand);
+    drawnInside(game->lastFrame(), "CarController/Prompts/Item0Cap0");
+
+    // A push of the pad's stick: the prompts turn to its glyphs (A for the handbrake, a stick for steering).
+    auto& input = run->h.engine().GetSystem<engine::Input>();
+    input.QueueGamepadAxis(engine::GamepadAxis::LeftY, 0.9f);
+    Frames(2);
+    input.QueueGamepadAxis(engine::GamepadAxis::LeftY, 0.f);
+    Frames(3);
+    auto* strip = run->h.FindPath("CarController/Prompts")->GetComponent<ui::PromptStrip>();
+    ASSERT_TRUE(strip->showingPad());
+    EXPECT_EQ(run->h.FindPath(std::string(hand) + "/Glyph")->GetComponent<ui::Image>()->sprite, "icon:pad_a");
+    EXPECT_EQ(run->h.FindPath("CarController/Prompts/Item2Cap0/Glyph")->GetComponent<ui::Image>()->sprite, "icon:joystick");
+    EXPECT_EQ(run->h.FindPath("CarController/Prompts/Item0Cap0/Text")->GetComponent<ui::Text>()->text, "RT");
+    desktoptest::KeepPicture(game->lastFrame(), "prompt_gamepad_" + size, run->h.dataDir());
+    drawnInside(game->lastFrame(), hand);
+    // A key again: key caps.
+    harness::PressKey(run->h, engine::Key::H);
+    Frames(2);
+    EXPECT_FALSE(strip->showingPad());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DrivingHudTest, ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}),

@@ -5,6 +5,7 @@
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "harness/UiDriver.h"
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -333,6 +334,42 @@ TEST(Shooter, KeyboardMouseAndTouchControls) {
     a.h.Seconds(1);
     in.QueueTouchEnd(3, stick + engine::Vec2(0, 120));
     EXPECT_GT(glm::length(a.player.transform().position() - at), 2.5f);
+}
+
+TEST(Shooter, ThePadAndRemappedKeysWalkLookFireAndReload) {
+    Arena a;
+    a.gun->spread = 0;
+    engine::Input& in = engine::Input::Get();
+    auto& keys = engine::Bindings::Get();
+    ASSERT_TRUE(keys.BindKey(engine::Action::WalkForward, 0, engine::Key::I).done);
+    ASSERT_TRUE(keys.BindKey(engine::Action::Reload, 0, engine::Key::T).done);
+    a.h.Seconds(0.3);
+    // W walks no more; I does.
+    in.QueueKey(engine::Key::W, true);
+    a.h.Seconds(0.5);
+    in.QueueKey(engine::Key::W, false);
+    EXPECT_NEAR(a.player.transform().position().z, 0.f, 0.05f);
+    in.QueueKey(engine::Key::I, true);
+    a.h.Seconds(1);
+    in.QueueKey(engine::Key::I, false);
+    EXPECT_GT(a.player.transform().position().z, 3.f);
+    // The right stick looks, the right trigger fires, the reload key reloads a part-empty magazine.
+    const float yaw = a.hero->yaw();
+    in.QueueGamepadAxis(engine::GamepadAxis::RightX, 1.f);
+    a.h.Seconds(0.5);
+    in.QueueGamepadAxis(engine::GamepadAxis::RightX, 0.f);
+    a.h.Frame();
+    EXPECT_NEAR(a.hero->yaw() - yaw, 75.f, 5.f);
+    const int shots = a.gun->shotsFired();
+    in.QueueGamepadAxis(engine::GamepadAxis::RightTrigger, 1.f);
+    a.h.Seconds(0.5);
+    in.QueueGamepadAxis(engine::GamepadAxis::RightTrigger, 0.f);
+    a.h.Frame();
+    EXPECT_GE(a.gun->shotsFired() - shots, 2);
+    harness::PressKey(a.h, engine::Key::R);
+    EXPECT_FALSE(a.gun->isReloading()) << "R is no longer reload";
+    harness::PressKey(a.h, engine::Key::T);
+    EXPECT_TRUE(a.gun->isReloading());
 }
 
 TEST(Shooter, OnFootTheCursorIsHeldEscapeFreesItAndAClickTakesItBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/input/Bindings.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -143,4 +144,25 @@ TEST(VehicleInput, EachControlTypeShowsItsWidgetsAndSteers) {
     EXPECT_EQ(c.h.Warnings("unknown mobile control type 7"), 1);
     c.h.Restart();
     EXPECT_EQ(VehicleSceneManager::mobileController(), MobileControlType::TouchScreen);
+}
+
+TEST(VehicleInput, RemappedKeysAndPadButtonsDriveInPlaceOfTheOldOnes) {
+    Controls c;
+    auto& keys = engine::Bindings::Get();
+    ASSERT_TRUE(keys.BindKey(engine::Action::DriveAccelerate, 0, engine::Key::I).done);
+    ASSERT_TRUE(keys.BindPad(engine::Action::DriveHandbrake, engine::GamepadButton::Y).done);
+    c.input.QueueKey(engine::Key::W, true);
+    c.input.QueueGamepadButton(engine::GamepadButton::A, true);
+    c.h.Frames(2);
+    EXPECT_EQ(c.ctl->throttleInput, 0.f) << "W no longer accelerates";
+    EXPECT_EQ(c.ctl->handbrakeInput, 0.f) << "nor A hold the handbrake";
+    c.input.QueueKey(engine::Key::I, true);
+    c.input.QueueGamepadButton(engine::GamepadButton::Y, true);
+    c.h.Frames(2);
+    EXPECT_EQ(c.ctl->throttleInput, 1.f);
+    EXPECT_EQ(c.ctl->handbrakeInput, 1.f);
+    c.input.QueueKey(engine::Key::Up, true);  // the other key slot is untouched
+    c.input.QueueKey(engine::Key::I, false);
+    c.h.Frames(2);
+    EXPECT_EQ(c.ctl->throttleInput, 1.f);
 }

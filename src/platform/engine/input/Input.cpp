@@ -173,6 +173,7 @@ void Input::BeginTouchFrame() {
 void Input::Apply(const Event& e) {
     switch (e.type) {
         case EvType::Key:
+            if (e.down) UseDevice(Device::KeyboardMouse);
             if (e.down)
                 keys_.Press(e.code);
             else
@@ -183,6 +184,7 @@ void Input::Apply(const Event& e) {
             ApplyMouseMove(Vec2(e.v));
             break;
         case EvType::MouseButton:
+            if (e.down) UseDevice(Device::KeyboardMouse);
             ApplyMouseButton(e.code, e.down, false);
             break;
         case EvType::Wheel:
@@ -194,6 +196,7 @@ void Input::Apply(const Event& e) {
             lookDelta_ += Vec2(e.v);
             break;
         case EvType::TouchBegin:
+            UseDevice(Device::Touch);
             ApplyTouchBegin(e.id, Vec2(e.v), false);
             break;
         case EvType::TouchMove:
@@ -206,6 +209,7 @@ void Input::Apply(const Event& e) {
             if (const TouchSlot* s = Slot(e.id)) ApplyTouchEnd(e.id, s->touch.position, TouchPhase::Canceled);
             break;
         case EvType::PadButton:
+            if (e.down) UseDevice(Device::Gamepad);
             if (e.down)
                 pad_.Press(e.code);
             else
@@ -216,6 +220,7 @@ void Input::Apply(const Event& e) {
                                  e.code == static_cast<uint8_t>(GamepadAxis::RightTrigger);
             const float v = std::isfinite(e.v.x) ? e.v.x : 0.f;
             padAxes_[e.code] = std::clamp(v, trigger ? 0.f : -1.f, 1.f);
+            if (std::fabs(padAxes_[e.code]) > 0.5f) UseDevice(Device::Gamepad);
             break;
         }
         case EvType::Tilt:

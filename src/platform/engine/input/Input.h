@@ -119,6 +119,13 @@ public:
     const std::string& inputString() const { return text_; }
     bool focused() const { return focused_; }
 
+    /// What the player used last: a key or the mouse, the pad (a button, or a stick or trigger
+    /// pushed past half way), or a finger. Prompts show the pad's glyphs while it is the pad.
+    enum class Device : uint8_t { KeyboardMouse, Gamepad, Touch };
+    Device lastDevice() const { return lastDevice_; }
+    /// Bumped whenever lastDevice() changes.
+    uint32_t deviceVersion() const { return deviceVersion_; }
+
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     Vec2 screenSize() const { return {static_cast<float>(screenW_), static_cast<float>(screenH_)}; }
@@ -213,6 +220,13 @@ private:
     Vec3 acceleration_{0.f, 0.f, -1.f};
     std::string text_;
     bool focused_ = true;
+    Device lastDevice_ = Device::KeyboardMouse;
+    uint32_t deviceVersion_ = 1;
+    void UseDevice(Device d) {
+        if (d == lastDevice_) return;
+        lastDevice_ = d;
+        ++deviceVersion_;
+    }
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 1;
 

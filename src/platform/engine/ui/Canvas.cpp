@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/InterfaceScale.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -30,6 +31,10 @@ float Canvas::ScaleFactor() const {
         const Vec2 screen = gameObject().engine().GetSystem<Input>().screenSize();
         s = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     }
+    // The player's interface size (or the screen's default) on every fitted screen canvas: all of
+    // the game's own. The other scalers keep their plain rule (the ad network's overlay is its own).
+    if (scaleMode == ScaleMode::Fit && IsScreenSpace() && isRootCanvas())
+        s *= gameObject().engine().GetSystem<InterfaceScale>().value();
     return std::isfinite(s) && s > 1e-4f ? s : 1.f;
 }
 
@@ -48,7 +53,7 @@ int Canvas::SortingOrder() const {
 Canvas::Snapshot Canvas::Current() const {
     const Input& in = gameObject().engine().GetSystem<Input>();
     return {in.screenWidth(), in.screenHeight(), renderMode, scaleMode, referenceResolution, matchWidthOrHeight,
-            scaleFactor};
+            scaleFactor, gameObject().engine().GetSystem<InterfaceScale>().value()};
 }
 
 void Canvas::EnsureLayout() {

@@ -9,6 +9,8 @@
 //                        (0 = follow the width, 1 = follow the height, 0.5 = between)
 //   Fit                  scale = min(w / refW, h / refH): the whole reference layout stays on
 //                        screen at any shape of window (wider or taller screens get more room)
+// Fitted root screen canvases (every canvas of the game's own) multiply that by the interface size
+// (InterfaceScale.h).
 // The canvas object's transform is placed at the screen centre with that scale, so positions below
 // it come out in screen pixels. Keep screen canvases as root objects.
 //
@@ -67,7 +69,7 @@ private:
         RenderMode mode = RenderMode::WorldSpace;
         ScaleMode scale = ScaleMode::ConstantPixelSize;
         Vec2 ref{0.f};
-        float match = -1.f, factor = -1.f;
+        float match = -1.f, factor = -1.f, share = -1.f;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Current() const;

@@ -432,6 +432,10 @@ void EventSystem::OnSceneUnloading() {
 // ---------------------------------------------------------------- navigation
 
 void EventSystem::Navigate() {
+    if (keysTaken()) {
+        navHeld_ = false;
+        return;
+    }
     if (input_.GetButtonDown("Cancel") && PressCancel()) {
         navHeld_ = false;
         return;

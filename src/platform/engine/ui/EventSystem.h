@@ -107,6 +107,14 @@ public:
     /// Selects the object's Selectable; null (or an object without one) clears the selection.
     void SetSelectedGameObject(GameObject* object);
 
+    /// While `taker` lives and holds them, keys and pad buttons are its alone: no navigation,
+    /// Submit or Cancel (a controls screen waiting for the key to bind). Pointers work as ever.
+    void TakeKeys(Component& taker) { keysTaker_ = &taker; }
+    void ReleaseKeys(const Component& taker) {
+        if (keysTaker_.Get() == &taker) keysTaker_.Reset();
+    }
+    bool keysTaken() const { return static_cast<bool>(keysTaker_); }
+
     void SetWorldPointerHook(WorldPointerHook hook) { worldHook_ = std::move(hook); }
     bool hasWorldPointerHook() const { return static_cast<bool>(worldHook_); }
 
@@ -183,6 +191,7 @@ private:
     std::array<Pointer, Input::kMaxTouches + 1> pointers_{};
     WorldPointerHook worldHook_;
     Ref<Selectable> selected_;
+    Ref<Component> keysTaker_;
     uint32_t seenScreen_ = 0;
     uint64_t uiVersion_ = 0;
 

@@ -30,6 +30,11 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     float lineSpacing = 1.f;
+    /// While `animating`, the player sees `animatedText` in place of `text` (a number counting up
+    /// to it); `text` keeps the value for the game.
+    bool animating = false;
+    std::string animatedText;
+    const std::string& Shown() const { return animating ? animatedText : text; }
 
     /// The text as the player reads it (tags removed when richText is on).
     std::string PlainText() const;

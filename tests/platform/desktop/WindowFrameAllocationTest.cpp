@@ -1,0 +1,82 @@
+// Steady frames in the window allocate nothing: the interface renderer (its canvases, texts, tints
+// and quads) and the scene renderer reuse what they built. The main menu (with the daily reward
+// over it: the most widgets) and a transport level while the car drives, drawn in a real window.
+// This program's global allocator counts while a test asks it to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TransportFixture.h"
+#include "XDisplay.h"
+#include "harness/CountingAllocator.h"
+#include "harness/AllocationTraces.h"
+#include "harness/Harness.h"
+#include "platform/desktop/DesktopGame.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+using counting::Traces;
+
+std::unique_ptr<desktop::DesktopGame> OpenWindow(engine::Engine& e) {
+    auto game = std::make_unique<desktop::DesktopGame>(e);
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    std::string error;
+    if (!game->Start(cfg, &error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return game;
+}
+
+template <class Step>
+long CountFrames(int frames, Step step) {
+    counting::Counting count;
+    for (int i = 0; i < frames; ++i) step();
+    return count.Stop();
+}
+
+constexpr int kCounted = 200;
+
+}  // namespace
+
+TEST(WindowFrameAllocations, TheMainMenuWithTheDailyRewardDrawsWithoutAllocating) {
+    REQUIRE_X_DISPLAY();
+    harness::Harness h;
+    h.store().SetInt("FirstDay", 1);
+    h.store().SetString("LastRewarded", "0");  // the daily reward is due: its panel is over the menu
+    velmorin::RegisterScenes(h.engine());
+    auto game = OpenWindow(h.engine());
+    ASSERT_TRUE(game);
+    h.engine().scenes().LoadScene("MainMenuVelmorin");
+    for (int i = 0; i < 240; ++i) game->RunFrame(1.0 / 60.0);  // panels in, glyphs in the atlas, pulses looping
+    ASSERT_EQ(h.engine().scenes().activeSceneName(), "MainMenuVelmorin");
+    const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
+    EXPECT_EQ(n, 0) << Traces(n);
+    game.reset();
+}
+
+TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDrives) {
+    REQUIRE_X_DISPLAY();
+    velmorin::testing::TransportRun run(2, 2);
+    ASSERT_TRUE(run.PassIntro());
+    auto game = OpenWindow(run.h.engine());
+    ASSERT_TRUE(game);
+    engine::GameObject* car = run.Driven();
+    ASSERT_NE(car, nullptr);
+    auto* ctl = car->GetComponent<vehicle::VehicleController>();
+    auto drive = [&] {
+        ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
+        ctl->brakeInput = 0.f;
+        ctl->steerInput = 1.f;
+        game->RunFrame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 600; ++i) drive();  // up to speed and once around, every sight drawn once
+    const long n = CountFrames(kCounted, drive);
+    EXPECT_EQ(n, 0) << Traces(n);
+    EXPECT_GT(ctl->forwardSpeed(), 5.f);
+    game.reset();
+}
