@@ -262,6 +262,8 @@ BuiltLevel BuildLevel(const LevelContext& ctx, const TransportLevel& L) {
     GameObject& level = Empty(e, "Level" + n, &levelsRoot);
     TransportPropSite b{e, p, &level, L.index, &stuntCam, {}};
     for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roadLook, L.roads[i], level, static_cast<int>(i));
+    world::BuildBounds(e, {p.steel, p.water, p.concrete, groundMat, {p.wall, p.concrete, p.hangar, p.containers[0], p.containers[1]}},
+                       L.bounds, level);
     for (size_t i = 0; i < L.hills.size(); ++i)
         world::BuildHill(e, L.hills[i], level, groundMat, static_cast<int>(i));
     for (const TransportBox& w : L.water) {
@@ -526,8 +528,13 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     groundMat->SetColor(transportlook::GroundTint(current.ground));
     groundMat->SetMainTexture(transportlook::GroundTexture(current.ground));
     groundMat->SetFloat(engine::kWorldTileProperty, 8.f);
-    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane({3000, 3000}), groundMat, {0, 0, 200}, {}, &world);
-    ground.AddComponent<engine::BoxCollider>(Vec3(3000, 1, 3000), Vec3(0, -0.5f, 0));
+    // The ground reaches past the level's edge to the horizon the fog hides; the walls of the
+    // edge keep the car inside.
+    const world::Bounds& edge = current.bounds;
+    const Vec3 middle((edge.minX + edge.maxX) * 0.5f, 0, (edge.minZ + edge.maxZ) * 0.5f);
+    const Vec2 reach(edge.maxX - edge.minX + 1200, edge.maxZ - edge.minZ + 1200);
+    GameObject& ground = kit::Prop(e, "Ground", Mesh::Plane(reach), groundMat, middle, {}, &world);
+    ground.AddComponent<engine::BoxCollider>(Vec3(reach.x, 1, reach.y), Vec3(0, -0.5f, 0));
     Scenery scenery = BuildScenery(e, p, world);
     auto& assets = world.AddComponent<LevelWiseAssets>();
     assets.Airport = scenery.airport;
