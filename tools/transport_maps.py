@@ -128,7 +128,12 @@ class Map:
                     return False
         return True
 
-    def free(self, p, margin, spacing):
+    # Metres from a prop's middle to its farthest corner.
+    REACH = {"building": 7.9, "house": 6.2, "container": 3.4, "parked_car": 2.3, "fence": 5.1, "tyres": 1.6,
+             "lamp": 1.0, "tree": 2.3, "rock": 2.4, "plane": 15, "wreck": 15, "hangar": 25}
+
+    def free(self, p, margin, spacing, kind=None):
+        margin = max(margin, self.REACH.get(kind, 0) + 0.8)
         b = self.L["bounds"]
         if not (b["min"][0] + 6 < p[0] < b["max"][0] - 6 and b["min"][1] + 6 < p[2] < b["max"][1] - 6):
             return False
@@ -165,7 +170,7 @@ class Map:
                     k += 1
                     if kind is None:
                         continue
-                    if self.free(p, margin if kind not in ("parked_car",) else 0.6, spacing):
+                    if self.free(p, margin, spacing, kind):
                         # Buildings face the street.
                         yaw = None if kind == "tree" else h if kind in ("fence", "parked_car") else h - 90 * side
                         self.prop(kind, p, r2(yaw) if yaw is not None else None)
@@ -178,7 +183,7 @@ class Map:
         while s < total - 20:
             p, h = side_point(route_pts, s, side * (width / 2 + 1.3))
             p[1] = 0.0
-            if self.free(p, 0.4, 6):
+            if self.free(p, 0.4, 6):  # at the kerb, along the road
                 self.prop("parked_car", p, h)
             side = -side
             s += every
@@ -190,7 +195,7 @@ class Map:
         while placed < count and tries < count * 40:
             tries += 1
             p = pt(self.rng.uniform(b["min"][0], b["max"][0]), self.rng.uniform(b["min"][1], b["max"][1]))
-            if self.free(p, margin, spacing):
+            if self.free(p, margin, spacing, kind):
                 self.prop(kind, p, r2(self.rng.uniform(-180, 180)) if kind != "tree" else None)
                 placed += 1
 
@@ -409,7 +414,7 @@ def level9(L):
     m.road([pt(0, 60, -0.02), pt(-50, 60, -0.02)], 9)
     m.road([pt(70, 120, -0.02), pt(120, 120, -0.02)], 9)
     m.road([pt(70, 180, -0.02), pt(115, 180, -0.02)], 9)
-    m.road([pt(-9, -8, -0.02), pt(-9, -30, -0.02)], 7)
+    m.road([pt(0, -40, -0.02), pt(-5, -28, -0.02), pt(-9, -18, -0.02), pt(-9, -8, -0.02)], 7)
     m.keep_clear += [(-9, -8, 8)]
     m.prop("fan", pt(-14, 40))
     m.prop("fan", pt(84, 140))
@@ -444,7 +449,7 @@ def level11(L):
     # Broken down: a short run from the breakdown lay-by round a small roundabout.
     L["bounds"] = bounds(-85, -55, 60, 185, "buildings")
     m = Map(L, TOWN)
-    into = [pt(0, 0), pt(0, 54)]
+    into = [pt(0, -30), pt(0, 54)]
     around = ring(0, 70, 16, 180, 270, 30)[1:-1]
     out = [pt(-16, 70), pt(-50, 70), pt(-50, 160)]
     route = into + around + out
@@ -464,7 +469,8 @@ def level12(L):
     # Narrow gaps: tight lanes between sheds, barriers pinching the way, drops off the edges.
     L["bounds"] = bounds(-75, -30, 115, 455, "fence")
     m = Map(L, ["building", None, "lamp", "building"])
-    route = [pt(0, 0), pt(0, 90), pt(60, 120), pt(60, 220), pt(-20, 260), pt(-20, 340), pt(40, 380), pt(40, 430)]
+    route = [pt(40, -10), pt(0, -10), pt(0, 90), pt(60, 120), pt(60, 220), pt(-20, 260), pt(-20, 340), pt(40, 380),
+             pt(40, 430)]
     m.road(route, 8)
     m.road([pt(60, 120, -0.02), pt(100, 120, -0.02)], 7)
     m.road([pt(-20, 300, -0.02), pt(-60, 300, -0.02)], 7)
@@ -477,17 +483,19 @@ def level13(L):
     # Bridges: over the lake twice on raised bridges, checkpoints on the islands.
     L["bounds"] = bounds(-70, -30, 115, 375, ["fence", "water", "hills", "water"])
     m = Map(L, WILD)
-    up1 = [pt(0, 0), pt(0, 30), pt(0, 48, 2.5), pt(0, 92, 2.5), pt(0, 110)]
+    lane = [pt(-45, 10), pt(0, 10), pt(0, 30)]
+    up1 = [pt(0, 30), pt(0, 48, 2.5), pt(0, 92, 2.5), pt(0, 110)]
     mid = [pt(0, 110), pt(0, 120), pt(40, 145)]
     up2 = [pt(40, 145), pt(40, 158), pt(40, 175, 2.5), pt(40, 225, 2.5), pt(40, 242)]
     last = [pt(40, 242), pt(40, 260), pt(0, 300), pt(0, 350)]
+    m.road(lane, 9)
     m.road(up1, 9, "bridge")
     m.road(mid, 9)
     m.road(up2, 9, "bridge")
     m.road(last, 9)
     m.road([pt(40, 150, -0.02), pt(95, 150, -0.02)], 8, "dirt")
     m.water = [{"pos": [20, -0.4, 70], "size": [170, 1, 40]}, {"pos": [20, -0.4, 200], "size": [170, 1, 50]}]
-    route = up1 + mid[1:] + up2[1:] + last[1:]
+    route = lane + up1[1:] + mid[1:] + up2[1:] + last[1:]
     for s in (20, 200, 400):
         p, h = along(route, s)
         m.prop("checkpoint", pt(p[0], p[2], p[1]), r2(h))
@@ -544,7 +552,7 @@ def level17(L):
     # Town and dirt: out of the town centre, round its roundabout, onto the dirt road and the jump.
     L["bounds"] = bounds(-80, -35, 110, 365, ["buildings", "buildings", "hills", "hills"])
     m = Map(L, TOWN)
-    into = [pt(0, 0), pt(0, 74)]
+    into = [pt(-50, -15), pt(0, -15), pt(0, 74)]
     around = ring(0, 90, 16, 180, 90, 30)[1:-1]
     town = into + around + [pt(16, 90), pt(50, 90), pt(50, 120)]
     dirt = [pt(50, 120), pt(50, 260), pt(10, 290), pt(10, 340)]
@@ -567,7 +575,7 @@ def level18(L):
     # Coastal road: the long drive along the shore with checkpoints.
     L["bounds"] = bounds(-65, -30, 115, 475, ["fence", "hills", "hills", "water"])
     m = Map(L, ["tree", "house", None, "rock"])
-    route = [pt(0, 0), pt(0, 120), pt(50, 170), pt(50, 300), pt(0, 350), pt(0, 420), pt(40, 450)]
+    route = [pt(0, -15), pt(0, 120), pt(50, 170), pt(50, 300), pt(0, 350), pt(0, 420), pt(40, 450)]
     m.road(route)
     m.road([pt(50, 230, -0.02), pt(105, 230, -0.02)], 8, "dirt")
     m.water = L["water"]
@@ -583,12 +591,12 @@ def level19(L):
     # Mountain pass: up onto the ledge, the jump over the gap, down to the truck.
     L["bounds"] = bounds(-80, -40, 130, 430, "hills")
     m = Map(L, WILD)
-    route = [pt(0, 0), pt(0, 80), pt(0, 140, 6), pt(50, 170, 10), pt(50, 230, 10), pt(50, 300, 10), pt(10, 340, 10),
-             pt(10, 400, 10)]
-    m.road(route[:5])
+    route = [pt(40, -20), pt(0, -20), pt(0, 80), pt(0, 140, 6), pt(50, 170, 10), pt(50, 230, 10), pt(50, 300, 10),
+             pt(10, 340, 10), pt(10, 400, 10)]
+    m.road(route[:6])
     # The landing is wide: a car that leaves the ramp a little askew still comes down on the road.
-    m.road(route[4:6], 18)
-    m.road(route[5:])
+    m.road(route[5:7], 26)
+    m.road(route[6:])
     m.road([pt(0, 40, -0.02), pt(-55, 40, -0.02)], 8, "dirt")
     m.hills = L["hills"]
     m.props += keep_props(L, ["jump"])
@@ -601,7 +609,8 @@ def level20(L):
     # The finale: every kind of obstacle on one route, through town, yard and shore.
     L["bounds"] = bounds(-85, -30, 110, 525, ["buildings", "fence", "hills", "water"])
     m = Map(L, ["building", "tree", "lamp", "house"])
-    route = L["route"]
+    route = [pt(-50, 20), pt(0, 20), pt(0, 90), pt(60, 130), pt(60, 250), pt(-20, 290), pt(-20, 400), pt(30, 440),
+             pt(30, 500)]
     m.road(route)
     m.road([pt(0, 90, -0.02), pt(-55, 90, -0.02)], 9)
     m.road([pt(60, 200, -0.02), pt(100, 200, -0.02)], 9)

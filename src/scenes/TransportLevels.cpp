@@ -357,8 +357,12 @@ void ReadBounds(Ctx& c, const json& j, TransportLevel& L) {
 
 // Everything the car drives over or to lies inside the world's edge.
 void CheckInsideBounds(Ctx& c, const TransportLevel& L) {
+    // The first point outside is named; the rest of a misplaced map would only repeat it.
+    bool named = false;
     const auto inside = [&](const Vec3& p, const std::string& field) {
-        if (!L.bounds.Contains(p, 2.f)) c.Error(field, "lies outside the bounds (or within 2 m of the edge)");
+        if (named || L.bounds.Contains(p, 2.f)) return;
+        c.Error(field, "lies outside the bounds (or within 2 m of the edge)");
+        named = true;
     };
     inside(L.start.position, "start");
     inside(L.truck.pose.position, "truck");
