@@ -4,7 +4,8 @@
 // pickups, the props, the driving route, the on-foot parts, the truck, the opening and, for a
 // forklift, the pallet to carry.
 //
-// Loading never throws and never stops the game: every problem is logged as
+// Read through the world kit's table reader (world/Table.h). Loading never throws and never
+// stops the game: every problem is logged as
 // "<file>: level <index>: <field>: <problem>", the broken level is replaced by a plain fallback
 // level (a straight road to the truck) and every valid level loads as written.
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/engine/Math.h"
 #include "world/Ground.h"
 #include "world/Prefabs.h"
+#include "world/Table.h"
 
 namespace velmorin {
 
@@ -132,10 +134,7 @@ struct TransportLevel {
 /// The table's bounds: the largest size, radius and count of each kind and the longest list of
 /// each field, so that a typing slip (1e39, ten thousand crates) is an error and not a crash or
 /// gigabytes. Looked up by name with TransportLimit.
-struct LevelLimit {
-    std::string_view name;
-    double max;
-};
+using LevelLimit = world::Limit;
 inline constexpr LevelLimit kTransportLimits[] = {
     {"fileBytes", 4 * 1024 * 1024},  // the whole table
     {"levels", 64},                  // entries in the table
@@ -160,15 +159,11 @@ constexpr double TransportLimit(std::string_view name) {
     return 0;
 }
 
-struct TransportTable {
-    /// Always kTransportLevelCount levels, in index order; broken ones are fallbacks.
-    std::vector<TransportLevel> levels;
-    /// Every problem found, as logged.
-    std::vector<std::string> errors;
-};
+/// Always kTransportLevelCount levels, in index order (broken ones are fallbacks), and every
+/// problem found, as logged.
+using TransportTable = world::Table<TransportLevel>;
 
-/// "line L, column C" (from 1) of the byte at offset `byte` - 1, as a JSON parser reports it.
-std::string LineAndColumn(std::string_view text, std::size_t byte);
+using world::LineAndColumn;
 
 /// Parses a level table. `fileName` names the file in the messages.
 TransportTable ParseTransportLevels(std::string_view text, std::string_view fileName);

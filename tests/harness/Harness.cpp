@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/ads_sdk/AdNetwork.h"
 #include "platform/engine/ui/SoftLockWatchdog.h"
 #include "state/InitialContents.h"
 
@@ -28,6 +29,10 @@ void Harness::Start() {
     cfg.captureConsole = true;
     if (options_.seedGame) cfg.seedFreshStore = [](engine::PrefStore& s) { velmorin::SeedFreshInstall(s); };
     engine_ = std::make_unique<engine::Engine>(cfg);
+    ads::AdNetwork& network = engine_->GetSystem<ads::AdNetwork>();
+    ads::SdkConfig ads = network.config();
+    ads.seed = options_.adSeed;
+    network.Configure(std::move(ads));
     // Every test run watches for a stopped game with nothing to press.
     engine_->GetSystem<engine::ui::SoftLockWatchdog>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The headless test harness: a fresh engine per test with a temporary user folder, fixed frame time,
 // real SQLite; advance by frames or seconds and read back objects, store keys and console lines.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ struct Options {
     bool seedGame = true;
     /// Echo console lines to stderr as well (off keeps test output short).
     bool echo = false;
+    /// Seed of the ad network's dice (fill, failures), so a run repeats exactly; 0 draws one.
+    std::uint32_t adSeed = 1;
 };
 
 class Harness {

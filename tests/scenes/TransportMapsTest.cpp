@@ -76,9 +76,10 @@ TEST(TransportMaps, EveryGoalLiesOnRoadsJoinedToTheStart) {
         const auto& here = L.hasHandover ? L.handover.start : L.start;
         for (const TransportLevel& other : table.levels) {
             const auto& there = other.hasHandover ? other.handover.start : other.start;
-            if (other.index < L.index)
+            if (other.index < L.index) {
                 EXPECT_FALSE(glm::length(there.position - here.position) < 5.f && std::abs(there.yaw - here.yaw) < 10.f)
                     << "starts like level index " << other.index;
+            }
         }
     }
 }
