@@ -219,6 +219,9 @@ def finish(L, m, route, start_yaw=None, pickups=True, health_at=None):
     truck["pos"] = list(route[-1])
     truck["yaw"] = r2(heading(route[-2], route[-1]))
     L["hills"] = m.hills
+    # Water stands just above the ground, so its surface shows and a car that drives in is caught.
+    for w in m.water:
+        w["pos"][1] = -0.25
     L["water"] = m.water
     # Scenery kept from before must not stand on a road the map now runs through.
     on_road = ("crate", "sliding_doors", "garage", "checkpoint", "jump", "barrier", "police_welcome", "island")
@@ -255,9 +258,9 @@ def level0(L):
     m = Map(L, TOWN)
     route = [pt(-80, 30), pt(0, 30), pt(0, 90), pt(40, 140), pt(40, 190)]
     m.road(route)
-    m.road([pt(0, -45, -0.02), pt(0, 30, -0.02)], 9)
-    m.road([pt(0, 30, -0.02), pt(70, 30, -0.02)], 9)
-    m.road([pt(-40, 30, -0.02), pt(-40, 160, -0.02)], 8)
+    m.road([pt(0, -45, -0.01), pt(0, 30, -0.01)], 9)
+    m.road([pt(0, 30, -0.01), pt(70, 30, -0.01)], 9)
+    m.road([pt(-40, 30, -0.01), pt(-40, 160, -0.01)], 8)
     m.keep_clear.append((12, 100, 32))
     m.parked(route[:3], 10)
     m.line_streets()
@@ -279,9 +282,9 @@ def level1(L):
     m.road(into)
     m.roundabout(*ra)
     m.road(out)
-    m.road([pt(61, 40, -0.02), pt(115, 40, -0.02)], 9)
-    m.road([pt(29, 40, -0.02), pt(-60, 40, -0.02)], 9)
-    m.road([pt(-10, 165, -0.02), pt(-65, 165, -0.02)], 8)
+    m.road([pt(61, 40, -0.01), pt(115, 40, -0.01)], 9)
+    m.road([pt(29, 40, -0.01), pt(-60, 40, -0.01)], 9)
+    m.road([pt(-10, 165, -0.01), pt(-65, 165, -0.01)], 8)
     m.keep_clear += [(22, 135, 30), (45, 95, 14)]
     m.props += keep_props(L, ["garage"])
     m.parked(out[1:4], 10)
@@ -296,9 +299,9 @@ def level2(L):
     m = Map(L, YARD)
     route = [pt(-70, 20), pt(-70, 80), pt(30, 80), pt(30, 140), pt(0, 170)]
     m.road(route, 9)
-    m.road([pt(0, 80, -0.02), pt(0, 10, -0.02)], 8)
-    m.road([pt(30, 140, -0.02), pt(80, 140, -0.02)], 8)
-    m.road([pt(-70, 80, -0.02), pt(-70, 180, -0.02)], 8)
+    m.road([pt(0, 80, -0.01), pt(0, 10, -0.01)], 8)
+    m.road([pt(30, 140, -0.01), pt(80, 140, -0.01)], 8)
+    m.road([pt(-70, 80, -0.01), pt(-70, 180, -0.01)], 8)
     m.keep_clear += [(22, 104, 30)]
     m.props += keep_props(L, ["sliding_doors", "crate"])
     m.line_streets(every=9, kinds=["container"], offset=5, margin=2.5, spacing=6.5)
@@ -312,9 +315,9 @@ def level3(L):
     m = Map(L, ["container", "building", "lamp", "container"])
     route = [pt(95, 40), pt(95, 110), pt(25, 110), pt(25, 200), pt(0, 230)]
     m.road(route)
-    m.road([pt(25, 110, -0.02), pt(25, 10, -0.02), pt(-5, 10, -0.02)], 9)
-    m.road([pt(25, 160, -0.02), pt(-6, 160, -0.02)], 8, "bridge")
-    m.road([pt(95, 110, -0.02), pt(95, 240, -0.02)], 8)
+    m.road([pt(25, 110, -0.01), pt(25, 10, -0.01), pt(-5, 10, -0.01)], 9)
+    m.road([pt(25, 160, -0.01), pt(-6, 160, -0.01)], 8, "bridge")
+    m.road([pt(95, 110, -0.01), pt(95, 240, -0.01)], 8)
     m.water = L["water"]
     m.keep_clear += [(16, 220, 30), (-20, 150, 12), (50, 150, 8)]
     m.props += keep_props(L, ["boat", "cell_door", "crate"])
@@ -329,9 +332,9 @@ def level4(L):
     m = Map(L, AIR)
     route = [pt(70, 20), pt(70, 60), pt(-40, 60), pt(-40, 170), pt(10, 200), pt(10, 240)]
     m.road(route)
-    m.road([pt(-40, 60, -0.02), pt(-40, 5, -0.02)], 9)
-    m.road([pt(-40, 140, -0.02), pt(-62, 140, -0.02)], 9)
-    m.road([pt(10, 60, -0.02), pt(10, 150, -0.02)], 9)
+    m.road([pt(-40, 60, -0.01), pt(-40, 5, -0.01)], 9)
+    m.road([pt(-40, 140, -0.01), pt(-62, 140, -0.01)], 9)
+    m.road([pt(10, 60, -0.01), pt(10, 150, -0.01)], 9)
     m.keep_clear += [(-20, 190, 30), (10, 215, 14), (-80, 140, 28), (-62, 150, 6)]
     m.props += keep_props(L, ["hangar", "police_welcome", "lab_gate", "tyres"])
     m.prop("plane", pt(45, 120), 30)
@@ -344,12 +347,14 @@ def level5(L):
     # The dirt track out of the scrubland, over a crest, onto the edge that gives way, the landing
     # by the raiders' camp and the run to the truck.
     L["bounds"] = bounds(-105, -10, 115, 345, "hills")
+    # Dry scrub, so the dirt track reads against it.
+    L["ground"] = [0.46, 0.6, 0.3]
     m = Map(L, WILD)
     crest = hump(pt(90, 20), pt(90, 76), 3.0)
     route = crest + [pt(50, 76), pt(-30, 100), pt(-30, 150), pt(-30, 230), pt(0, 270), pt(0, 320)]
     m.road(route, 10, "dirt")
     m.hills.append(hump_hill(crest[0], crest[-1], 3.0))
-    m.road([pt(50, 76, -0.02), pt(50, 160, -0.02)], 8, "dirt")
+    m.road([pt(50, 76, -0.01), pt(50, 160, -0.01)], 8, "dirt")
     m.hills += [[30, 130, 25, 7], [-75, 200, 30, 9], [60, 250, 30, 10]]
     m.keep_clear += [(-22, 212, 30), (-30, 120, 10)]
     m.props += keep_props(L, ["tyres", "crate"])
@@ -364,9 +369,9 @@ def level6(L):
     m = Map(L, AIR)
     route = [pt(120, 0), pt(0, 0), pt(0, 150), pt(100, 150), pt(100, 290), pt(40, 330)]
     m.road(route, 12)
-    m.road([pt(60, 0, -0.02), pt(60, 150, -0.02)], 10)
-    m.road([pt(0, 150, -0.02), pt(0, 300, -0.02), pt(40, 330, -0.02)], 10)
-    m.road([pt(100, 220, -0.02), pt(20, 220, -0.02)], 10)
+    m.road([pt(60, 0, -0.01), pt(60, 150, -0.01)], 10)
+    m.road([pt(0, 150, -0.01), pt(0, 300, -0.01), pt(40, 330, -0.01)], 10)
+    m.road([pt(100, 220, -0.01), pt(20, 220, -0.01)], 10)
     for s in (60, 190, 320, 470):
         p, h = along(route, s)
         m.prop("checkpoint", pt(p[0], p[2]), r2(h))
@@ -381,8 +386,8 @@ def level7(L):
     m = Map(L, AIR)
     route = [pt(-70, -15), pt(0, -15), pt(0, 80), pt(0, 200), pt(30, 240), pt(30, 290)]
     m.road(route)
-    m.road([pt(0, 40, -0.02), pt(-60, 40, -0.02)], 9)
-    m.road([pt(0, 165, -0.02), pt(65, 165, -0.02)], 9)
+    m.road([pt(0, 40, -0.01), pt(-60, 40, -0.01)], 9)
+    m.road([pt(0, 165, -0.01), pt(65, 165, -0.01)], 9)
     m.props += keep_props(L, ["jump"])
     m.keep_clear += [(0, 95, 30)]
     m.hills += [[-60, 150, 28, 8], [60, 80, 25, 6]]
@@ -396,8 +401,8 @@ def level8(L):
     m = Map(L, YARD)
     route = [pt(0, -6), pt(0, 40), pt(25, 60), pt(25, 120)]
     m.road(route, 9)
-    m.road([pt(0, 40, -0.02), pt(-40, 40, -0.02)], 8)
-    m.road([pt(25, 60, -0.02), pt(60, 60, -0.02)], 8)
+    m.road([pt(0, 40, -0.01), pt(-40, 40, -0.01)], 8)
+    m.road([pt(25, 60, -0.01), pt(60, 60, -0.01)], 8)
     m.keep_clear += [(0, 24, 10), (13, 102, 10), (-40, 20, 24), (-18, 10, 6)]
     m.props += keep_props(L, ["hangar", "pallet", "lamp"])
     m.line_streets(every=9, kinds=["container"], offset=5, margin=2.5, spacing=6.5)
@@ -411,10 +416,10 @@ def level9(L):
     m = Map(L, AIR)
     route = [pt(0, 0), pt(0, 60), pt(70, 60), pt(70, 180), pt(20, 180), pt(20, 250), pt(50, 285)]
     m.road([pt(0, -90)] + route[1:])
-    m.road([pt(0, 60, -0.02), pt(-50, 60, -0.02)], 9)
-    m.road([pt(70, 120, -0.02), pt(120, 120, -0.02)], 9)
-    m.road([pt(70, 180, -0.02), pt(115, 180, -0.02)], 9)
-    m.road([pt(0, -40, -0.02), pt(-5, -28, -0.02), pt(-9, -18, -0.02), pt(-9, -8, -0.02)], 7)
+    m.road([pt(0, 60, -0.01), pt(-50, 60, -0.01)], 9)
+    m.road([pt(70, 120, -0.01), pt(120, 120, -0.01)], 9)
+    m.road([pt(70, 180, -0.01), pt(115, 180, -0.01)], 9)
+    m.road([pt(0, -40, -0.01), pt(-5, -28, -0.01), pt(-9, -18, -0.01), pt(-9, -8, -0.01)], 7)
     m.keep_clear += [(-9, -8, 8)]
     m.prop("fan", pt(-14, 40))
     m.prop("fan", pt(84, 140))
@@ -434,8 +439,8 @@ def level10(L):
     m = Map(L, AIR)
     route = [pt(-60, -20), pt(-60, 180), pt(-20, 220), pt(100, 220), pt(100, 340), pt(40, 375)]
     m.road(route)
-    m.road([pt(-60, 90, -0.02), pt(20, 90, -0.02)], 9)
-    m.road([pt(40, 220, -0.02), pt(40, 140, -0.02)], 9)
+    m.road([pt(-60, 90, -0.01), pt(20, 90, -0.01)], 9)
+    m.road([pt(40, 220, -0.01), pt(40, 140, -0.01)], 9)
     for s in (80, 320):
         p, h = along(route, s)
         m.prop("sliding_doors", pt(p[0], p[2]), r2(h))
@@ -456,8 +461,8 @@ def level11(L):
     m.road([pt(0, -50)] + into)
     m.roundabout(0, 70, 16)
     m.road(out)
-    m.road([pt(0, 86, -0.02), pt(0, 150, -0.02)], 9)
-    m.road([pt(16, 70, -0.02), pt(55, 70, -0.02)], 9)
+    m.road([pt(0, 86, -0.01), pt(0, 150, -0.01)], 9)
+    m.road([pt(16, 70, -0.01), pt(55, 70, -0.01)], 9)
     m.props += keep_props(L, ["broken_truck", "tyres"])
     m.keep_clear += [(18, 20, 40)]
     m.parked(out[1:], 10)
@@ -472,8 +477,8 @@ def level12(L):
     route = [pt(40, -10), pt(0, -10), pt(0, 90), pt(60, 120), pt(60, 220), pt(-20, 260), pt(-20, 340), pt(40, 380),
              pt(40, 430)]
     m.road(route, 8)
-    m.road([pt(60, 120, -0.02), pt(100, 120, -0.02)], 7)
-    m.road([pt(-20, 300, -0.02), pt(-60, 300, -0.02)], 7)
+    m.road([pt(60, 120, -0.01), pt(100, 120, -0.01)], 7)
+    m.road([pt(-20, 300, -0.01), pt(-60, 300, -0.01)], 7)
     m.props += keep_props(L, ["barrier"])
     m.line_streets(every=14, offset=8, margin=4)
     finish(L, m, route)
@@ -493,7 +498,7 @@ def level13(L):
     m.road(mid, 9)
     m.road(up2, 9, "bridge")
     m.road(last, 9)
-    m.road([pt(40, 150, -0.02), pt(95, 150, -0.02)], 8, "dirt")
+    m.road([pt(40, 150, -0.01), pt(95, 150, -0.01)], 8, "dirt")
     m.water = [{"pos": [20, -0.4, 70], "size": [170, 1, 40]}, {"pos": [20, -0.4, 200], "size": [170, 1, 50]}]
     route = lane + up1[1:] + mid[1:] + up2[1:] + last[1:]
     for s in (20, 200, 400):
@@ -509,8 +514,8 @@ def level14(L):
     m = Map(L, ["rock", None, "tyres", None])
     route = [pt(60, 0), pt(0, 0), pt(0, 70), pt(40, 100), pt(40, 230), pt(0, 260), pt(0, 320)]
     m.road(route)
-    m.road([pt(40, 100, -0.02), pt(95, 100, -0.02)], 9, "dirt")
-    m.road([pt(0, 70, -0.02), pt(-55, 70, -0.02)], 9, "dirt")
+    m.road([pt(40, 100, -0.01), pt(95, 100, -0.01)], 9, "dirt")
+    m.road([pt(0, 70, -0.01), pt(-55, 70, -0.01)], 9, "dirt")
     m.props += keep_props(L, ["wreck", "crate", "jump"])
     m.prop("wreck", pt(-35, 180), 120)
     m.keep_clear += [(-30, 60, 25), (75, 150, 25), (-35, 180, 25), (40, 165, 25)]
@@ -525,8 +530,8 @@ def level15(L):
     route = [pt(-40, -20), pt(0, -20), pt(0, 60), pt(0, 110, 4), pt(40, 130, 7), pt(40, 180, 11), pt(0, 200, 14),
              pt(0, 250, 14), pt(30, 280, 14)]
     m.road(route)
-    m.road([pt(0, 20, -0.02), pt(60, 20, -0.02)], 9, "dirt")
-    m.road([pt(-40, -20, -0.02), pt(-40, 40, -0.02)], 8, "dirt")
+    m.road([pt(0, 20, -0.01), pt(60, 20, -0.01)], 9, "dirt")
+    m.road([pt(-40, -20, -0.01), pt(-40, 40, -0.01)], 8, "dirt")
     m.hills = L["hills"]
     m.props += keep_props(L, ["sliding_doors", "fan"])
     m.keep_clear += [(20, 200, 60)]
@@ -540,7 +545,7 @@ def level16(L):
     m = Map(L, WILD)
     route = [pt(40, -10), pt(0, 20), pt(0, 90), pt(-35, 130), pt(-35, 230), pt(10, 270), pt(10, 320)]
     m.road(route)
-    m.road([pt(0, 60, -0.02), pt(60, 60, -0.02)], 8, "dirt")
+    m.road([pt(0, 60, -0.01), pt(60, 60, -0.01)], 8, "dirt")
     m.hills = L["hills"]
     m.water = L["water"]
     m.props += keep_props(L, ["boat"])
@@ -561,8 +566,8 @@ def level17(L):
     m.roundabout(0, 90, 16)
     m.road(town[len(into) + len(around):])
     m.road(dirt, 10, "dirt")
-    m.road([pt(0, 106, -0.02), pt(0, 160, -0.02)], 9)
-    m.road([pt(-16, 90, -0.02), pt(-60, 90, -0.02)], 9)
+    m.road([pt(0, 106, -0.01), pt(0, 160, -0.01)], 9)
+    m.road([pt(-16, 90, -0.01), pt(-60, 90, -0.01)], 9)
     m.props += keep_props(L, ["jump", "tyres"])
     m.keep_clear += [(50, 160, 30)]
     m.parked(into, 10)
@@ -577,7 +582,7 @@ def level18(L):
     m = Map(L, ["tree", "house", None, "rock"])
     route = [pt(0, -15), pt(0, 120), pt(50, 170), pt(50, 300), pt(0, 350), pt(0, 420), pt(40, 450)]
     m.road(route)
-    m.road([pt(50, 230, -0.02), pt(105, 230, -0.02)], 8, "dirt")
+    m.road([pt(50, 230, -0.01), pt(105, 230, -0.01)], 8, "dirt")
     m.water = L["water"]
     for s in (60, 250, 430):
         p, h = along(route, s)
@@ -597,7 +602,7 @@ def level19(L):
     # The landing is wide: a car that leaves the ramp a little askew still comes down on the road.
     m.road(route[5:7], 26)
     m.road(route[6:])
-    m.road([pt(0, 40, -0.02), pt(-55, 40, -0.02)], 8, "dirt")
+    m.road([pt(0, 40, -0.01), pt(-55, 40, -0.01)], 8, "dirt")
     m.hills = L["hills"]
     m.props += keep_props(L, ["jump"])
     m.keep_clear += [(30, 250, 90)]
@@ -612,9 +617,9 @@ def level20(L):
     route = [pt(-50, 20), pt(0, 20), pt(0, 90), pt(60, 130), pt(60, 250), pt(-20, 290), pt(-20, 400), pt(30, 440),
              pt(30, 500)]
     m.road(route)
-    m.road([pt(0, 90, -0.02), pt(-55, 90, -0.02)], 9)
-    m.road([pt(60, 200, -0.02), pt(100, 200, -0.02)], 9)
-    m.road([pt(-20, 400, -0.02), pt(-20, 480, -0.02)], 8)
+    m.road([pt(0, 90, -0.01), pt(-55, 90, -0.01)], 9)
+    m.road([pt(60, 200, -0.01), pt(100, 200, -0.01)], 9)
+    m.road([pt(-20, 400, -0.01), pt(-20, 480, -0.01)], 8)
     m.water = L["water"]
     m.props += keep_props(L, ["sliding_doors", "fan", "checkpoint", "crate", "jump", "boat", "tyres"])
     m.keep_clear += [(60, 170, 30), (-55, 360, 25)]
