@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "TransportFixture.h"
+#include "platform/desktop/CaptureWindow.h"
 #include "platform/desktop/DesktopGame.h"
 
 int main(int argc, char** argv) {
@@ -34,19 +36,15 @@ int main(int argc, char** argv) {
             continue;
         }
         run.ViewFromAbove(height);
-        desktop::DesktopGame game(run.h.engine());
-        desktop::DesktopConfig cfg;
-        cfg.audio = false;
-        cfg.vsync = false;
-        std::string error;
-        if (!game.Start(cfg, &error)) {
-            std::fprintf(stderr, "no window: %s\n", error.c_str());
+        std::unique_ptr<desktop::DesktopGame> game;
+        if (::testing::AssertionResult open = desktoptest::OpenCaptureWindow(run.h.engine(), game); !open) {
+            std::fprintf(stderr, "no window: %s\n", open.message());
             return 1;
         }
-        game.SetCaptureFrames(true);
-        for (int i = 0; i < 20; ++i) game.RunFrame(1.0 / 60);
+        for (int i = 0; i < 20; ++i) game->RunFrame(1.0 / 60);
         const std::string path = dir + "/" + prefix + "level" + std::to_string(level + 1) + ".png";
-        if (!game.SaveScreenshot(path, &error)) {
+        std::string error;
+        if (!game->SaveScreenshot(path, &error)) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
             ++failed;
         } else {
