@@ -142,6 +142,10 @@ class Map:
         for x, z, rad in self.keep_clear:
             if math.hypot(p[0] - x, p[2] - z) < rad:
                 return False
+        # Props stand on the flat: not half sunk into a hill.
+        for hx, hz, hr, _ in self.hills:
+            if math.hypot(p[0] - hx, p[2] - hz) < hr * 0.85:
+                return False
         for box in self.water + self.L.get("failZones", []):
             c, s = box["pos"], box["size"]
             if abs(p[0] - c[0]) < s[0] / 2 + 4 and abs(p[2] - c[2]) < s[2] / 2 + 4:
@@ -242,7 +246,30 @@ def bounds(x0, z0, x1, z1, edge):
 
 
 def keep_props(L, types):
-    return [p for p in L["props"] if p["type"] in types]
+    return [dict(p) for p in GIMMICKS.get(L["index"], []) if p["type"] in types]
+
+
+# The props each level had before its map was laid out that carry its play (doors, ramps, gates,
+# the boat...), placed where the play needs them.
+GIMMICKS = {
+    1: [{"type": "garage", "pos": [45, 0.0, 95], "yaw": 0}],
+    2: [{"type": "sliding_doors", "pos": [30, 0.0, 120], "yaw": 0}, {"type": "crate", "pos": [28, 0.0, 100]}, {"type": "crate", "pos": [32, 0.0, 101]}, {"type": "crate", "pos": [30, 0.0, 104]}],
+    3: [{"type": "boat", "pos": [-20, 0.0, 150], "yaw": 0}, {"type": "crate", "pos": [38, 0.0, 140]}, {"type": "cell_door", "pos": [50, 0.0, 150], "yaw": 90}],
+    4: [{"type": "hangar", "pos": [-80, 0.0, 140], "yaw": 90}, {"type": "police_welcome", "pos": [10, 0.0, 215]}, {"type": "lab_gate", "pos": [-62, 0.0, 150], "yaw": 90}, {"type": "tyres", "pos": [-25, 0.0, 60]}],
+    5: [{"type": "tyres", "pos": [12, 0.0, 40]}, {"type": "crate", "pos": [-44, 0.0, 90]}],
+    6: [{"type": "lamp", "pos": [8, 0.0, 120]}],
+    7: [{"type": "jump", "pos": [0, 0.0, 100], "yaw": 0}],
+    8: [{"type": "hangar", "pos": [-40, 0.0, 20], "yaw": 90}, {"type": "pallet", "pos": [-18, 0.0, 8], "yaw": 90}, {"type": "pallet", "pos": [-18, 0.0, 11], "yaw": 90}, {"type": "lamp", "pos": [6, 0.0, 30]}, {"type": "lamp", "pos": [31, 0.0, 100], "yaw": 180}],
+    11: [{"type": "broken_truck", "pos": [18, 0.0, 40], "yaw": 0}, {"type": "tyres", "pos": [-12, 0.0, 120]}],
+    12: [{"type": "barrier", "pos": [-3.2, 0.0, 50]}, {"type": "barrier", "pos": [3.2, 0.0, 50]}, {"type": "barrier", "pos": [57, 0.0, 170]}, {"type": "barrier", "pos": [63.2, 0.0, 170], "yaw": 0}, {"type": "barrier", "pos": [-23.2, 0.0, 300]}, {"type": "barrier", "pos": [-16.8, 0.0, 300]}],
+    14: [{"type": "wreck", "pos": [-30, 0.0, 60], "yaw": 30}, {"type": "wreck", "pos": [75, 0.0, 150], "yaw": -60}, {"type": "crate", "pos": [38, 0.0, 120]}, {"type": "crate", "pos": [42, 0.0, 126]}, {"type": "jump", "pos": [40, 0.0, 170]}],
+    15: [{"type": "sliding_doors", "pos": [0, 0.0, 30]}, {"type": "fan", "pos": [-16, 14, 240]}],
+    16: [{"type": "boat", "pos": [-70, 0.0, 150]}],
+    17: [{"type": "jump", "pos": [50, 0.0, 160]}, {"type": "tyres", "pos": [60, 0.0, 230]}],
+    18: [{"type": "crate", "pos": [2, 0.0, 100]}, {"type": "crate", "pos": [48, 0.0, 280]}],
+    19: [{"type": "jump", "pos": [50, 10, 232]}],
+    20: [{"type": "sliding_doors", "pos": [0, 0.0, 40]}, {"type": "fan", "pos": [-14, 0.0, 70]}, {"type": "checkpoint", "pos": [60, 0.0, 137]}, {"type": "checkpoint", "pos": [-20, 0.0, 330]}, {"type": "crate", "pos": [58, 0.0, 222]}, {"type": "crate", "pos": [62, 0.0, 228]}, {"type": "jump", "pos": [60, 0.0, 170]}, {"type": "boat", "pos": [-55, 0.0, 360]}, {"type": "tyres", "pos": [-10, 0.0, 420]}],
+}
 
 
 TOWN = ["building", "house", "tree", "building", "lamp", "house"]
@@ -262,9 +289,9 @@ def level0(L):
     m.road([pt(0, 30, -0.01), pt(70, 30, -0.01)], 9)
     m.road([pt(-40, 30, -0.01), pt(-40, 160, -0.01)], 8)
     m.keep_clear.append((12, 100, 32))
+    m.hills = [[-60, 200, 30, 7], [75, -30, 30, 8]]
     m.parked(route[:3], 10)
     m.line_streets()
-    m.hills = [[-60, 200, 30, 7], [75, -30, 30, 8]]
     finish(L, m, route, health_at=70)
 
 
@@ -437,15 +464,18 @@ def level10(L):
     # Perimeter road: the long way round the airfield, through two sliding gates.
     L["bounds"] = bounds(-90, -40, 125, 400, "fence")
     m = Map(L, AIR)
-    route = [pt(-60, -20), pt(-60, 180), pt(-20, 220), pt(100, 220), pt(100, 340), pt(40, 375)]
+    rise = hump(pt(100, 235), pt(100, 325), 4.0)
+    route = [pt(-60, -20), pt(-60, 180), pt(-20, 220), pt(100, 220)] + rise + [pt(100, 340), pt(40, 375)]
     m.road(route)
+    # The perimeter road climbs over a rise at the far end of the field.
+    m.hills.append(hump_hill(rise[0], rise[-1], 4.0))
     m.road([pt(-60, 90, -0.01), pt(20, 90, -0.01)], 9)
     m.road([pt(40, 220, -0.01), pt(40, 140, -0.01)], 9)
     for s in (80, 320):
         p, h = along(route, s)
         m.prop("sliding_doors", pt(p[0], p[2]), r2(h))
-    m.prop("lab_gate", pt(118, 280), 90)
-    m.keep_clear.append((118, 280, 8))
+    m.prop("lab_gate", pt(-78, 120), 90)
+    m.keep_clear.append((-78, 120, 8))
     m.line_streets(every=24)
     finish(L, m, route)
 
@@ -480,7 +510,7 @@ def level12(L):
     m.road([pt(60, 120, -0.01), pt(100, 120, -0.01)], 7)
     m.road([pt(-20, 300, -0.01), pt(-60, 300, -0.01)], 7)
     m.props += keep_props(L, ["barrier"])
-    m.line_streets(every=14, offset=8, margin=4)
+    m.line_streets(every=14, offset=10, margin=4)
     finish(L, m, route)
 
 
@@ -580,8 +610,11 @@ def level18(L):
     # Coastal road: the long drive along the shore with checkpoints.
     L["bounds"] = bounds(-65, -30, 115, 475, ["fence", "hills", "hills", "water"])
     m = Map(L, ["tree", "house", None, "rock"])
-    route = [pt(0, -15), pt(0, 120), pt(50, 170), pt(50, 300), pt(0, 350), pt(0, 420), pt(40, 450)]
+    dune = hump(pt(50, 225), pt(50, 275), 3.0)
+    route = [pt(0, -15), pt(0, 120), pt(50, 170)] + dune + [pt(50, 300), pt(0, 350), pt(0, 420), pt(40, 450)]
     m.road(route)
+    # Over a dune on the way along the shore.
+    m.hills.append(hump_hill(dune[0], dune[-1], 3.0))
     m.road([pt(50, 230, -0.01), pt(105, 230, -0.01)], 8, "dirt")
     m.water = L["water"]
     for s in (60, 250, 430):
