@@ -229,10 +229,10 @@ def finish(L, m, route, start_yaw=None, pickups=True, health_at=None):
     L["water"] = m.water
     # Scenery kept from before must not stand on a road the map now runs through.
     on_road = ("crate", "sliding_doors", "garage", "checkpoint", "jump", "barrier", "police_welcome", "island")
-    # and the car starts in the open, with room to turn.
+    # and the car starts in the open, with room to turn and the ground in view.
     st = route[0]
     L["props"] = [p for p in m.props if p["type"] in on_road or
-                  (m.clear_of_roads(p["pos"], 1.5) and math.hypot(p["pos"][0] - st[0], p["pos"][2] - st[2]) > 14)]
+                  (m.clear_of_roads(p["pos"], 1.5) and math.hypot(p["pos"][0] - st[0], p["pos"][2] - st[2]) > 32)]
     if pickups:
         p = coins(route)
         if health_at is not None:
