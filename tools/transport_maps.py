@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lays out the maps of the car transport levels in data/levels/transport.json: each level's start,
 road network (main route, junctions and side roads, roundabouts, hills, bridges, dirt stretches),
-the bounded world around it (its edge: buildings, fences, hills or water) and the scenery along
-the streets. Everything else in an entry (texts, times, rewards, the on-foot parts' enemies and
-arenas, the opening) is kept as it is; the on-foot stretches keep their place on the map.
+the bounded world around it (its edge: buildings, fences, hills or water), the scenery along the
+streets and the time limit. Everything else in an entry (texts, rewards, the on-foot parts'
+enemies and arenas, the opening) is kept as it is; the on-foot stretches keep their place on the
+map, so a table whose fights changed can be run through it again.
 
     tools/transport_maps.py            # rewrites data/levels/transport.json in place
 """
@@ -664,11 +665,17 @@ DESIGNS = [level0, level1, level2, level3, level4, level5, level6, level7, level
            level11, level12, level13, level14, level15, level16, level17, level18, level19, level20]
 
 
+# Seconds on the clock: about three times what the scripted driver needs on these maps on the first
+# level, down to about 1.6 times on the last (the playthrough tests print the driver's times).
+TIME_LIMITS = [140, 170, 140, 135, 155, 170, 175, 125, 160, 170, 150, 75, 150, 115, 105, 105, 95, 105, 110, 100, 115]
+
+
 def main():
     with open(TABLE) as f:
         table = json.load(f)
     for L in table["levels"]:
         DESIGNS[L["index"]](L)
+        L["time"] = TIME_LIMITS[L["index"]]
     with open(TABLE, "w") as f:
         json.dump(table, f, indent=1)
         f.write("\n")
