@@ -382,7 +382,7 @@ def level5(L):
     route = crest + [pt(50, 76), pt(-30, 100), pt(-30, 150), pt(-30, 230), pt(0, 270), pt(0, 320)]
     m.road(route, 10, "dirt")
     m.hills.append(hump_hill(crest[0], crest[-1], 3.0))
-    m.road([pt(50, 76, -0.01), pt(50, 160, -0.01)], 8, "dirt")
+    m.road([pt(50, 76, -0.01), pt(50, 160, -0.01)], 8, "gravel")
     m.hills += [[30, 130, 25, 7], [-75, 200, 30, 9], [60, 250, 30, 10]]
     m.keep_clear += [(-22, 212, 30), (-30, 120, 10)]
     m.props += keep_props(L, ["tyres", "crate"])
@@ -529,7 +529,7 @@ def level13(L):
     m.road(mid, 9)
     m.road(up2, 9, "bridge")
     m.road(last, 9)
-    m.road([pt(40, 150, -0.01), pt(95, 150, -0.01)], 8, "dirt")
+    m.road([pt(40, 150, -0.01), pt(95, 150, -0.01)], 8, "gravel")
     m.water = [{"pos": [20, -0.4, 70], "size": [170, 1, 40]}, {"pos": [20, -0.4, 200], "size": [170, 1, 50]}]
     route = lane + up1[1:] + mid[1:] + up2[1:] + last[1:]
     for s in (20, 200, 400):
@@ -546,7 +546,7 @@ def level14(L):
     route = [pt(60, 0), pt(0, 0), pt(0, 70), pt(40, 100), pt(40, 230), pt(0, 260), pt(0, 320)]
     m.road(route)
     m.road([pt(40, 100, -0.01), pt(95, 100, -0.01)], 9, "dirt")
-    m.road([pt(0, 70, -0.01), pt(-55, 70, -0.01)], 9, "dirt")
+    m.road([pt(0, 70, -0.01), pt(-55, 70, -0.01)], 9, "gravel")
     m.props += keep_props(L, ["wreck", "crate", "jump"])
     m.prop("wreck", pt(-35, 180), 120)
     m.keep_clear += [(-30, 60, 25), (75, 150, 25), (-35, 180, 25), (40, 165, 25)]
@@ -561,7 +561,7 @@ def level15(L):
     route = [pt(-40, -20), pt(0, -20), pt(0, 60), pt(0, 110, 4), pt(40, 130, 7), pt(40, 180, 11), pt(0, 200, 14),
              pt(0, 250, 14), pt(30, 280, 14)]
     m.road(route)
-    m.road([pt(0, 20, -0.01), pt(60, 20, -0.01)], 9, "dirt")
+    m.road([pt(0, 20, -0.01), pt(60, 20, -0.01)], 9, "gravel")
     m.road([pt(-40, -20, -0.01), pt(-40, 40, -0.01)], 8, "dirt")
     m.hills = L["hills"]
     m.props += keep_props(L, ["sliding_doors", "fan"])
@@ -616,7 +616,7 @@ def level18(L):
     m.road(route)
     # Over a dune on the way along the shore.
     m.hills.append(hump_hill(dune[0], dune[-1], 3.0))
-    m.road([pt(50, 230, -0.01), pt(105, 230, -0.01)], 8, "dirt")
+    m.road([pt(50, 230, -0.01), pt(105, 230, -0.01)], 8, "gravel")
     m.water = L["water"]
     for s in (60, 250, 430):
         p, h = along(route, s)
@@ -636,7 +636,7 @@ def level19(L):
     # The landing is wide: a car that leaves the ramp a little askew still comes down on the road.
     m.road(route[5:7], 26)
     m.road(route[6:])
-    m.road([pt(0, 40, -0.01), pt(-55, 40, -0.01)], 8, "dirt")
+    m.road([pt(0, 40, -0.01), pt(-55, 40, -0.01)], 8, "gravel")
     m.hills = L["hills"]
     m.props += keep_props(L, ["jump"])
     m.keep_clear += [(30, 250, 90)]

@@ -501,7 +501,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     const int selected = std::clamp(stored, 0, static_cast<int>(table.levels.size()) - 1);
     const TransportLevel& current = table.levels[static_cast<size_t>(selected)];
     Palette p;
-    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete};
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);

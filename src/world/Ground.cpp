@@ -13,7 +13,10 @@ namespace velmorin::world {
 using engine::Mesh;
 
 GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, GameObject& parent, int id) {
-    auto mat = r.surface == "dirt" ? look.dirt : r.surface == "bridge" ? look.bridge : look.asphalt;
+    auto mat = r.surface == "dirt"     ? look.dirt
+               : r.surface == "gravel" ? (look.gravel ? look.gravel : look.dirt)
+               : r.surface == "bridge" ? look.bridge
+                                       : look.asphalt;
     GameObject& road = Empty(e, "Road" + std::to_string(id), &parent);
     for (size_t i = 0; i + 1 < r.points.size(); ++i) {
         const Vec3 a = r.points[i], b = r.points[i + 1];
@@ -33,7 +36,7 @@ GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, Ga
         seg.tag = "Road";
         GameObject& slab = Block(e, "Slab", &seg, {r.width, 0.3f, len}, mat, {0, -0.13f, 0});
         slab.tag = "Road";
-        if (r.surface != "dirt")
+        if (r.surface != "dirt" && r.surface != "gravel")
             kit::Prop(e, "Line", Mesh::Box({0.25f, 0.02f, std::max(1.f, len - r.width)}), look.line,
                       {0, 0.03f, 0}, {}, &seg);
         if (r.surface == "bridge" || a.y > 1 || b.y > 1) {

@@ -26,7 +26,7 @@ struct Pose {
 struct Road {
     std::vector<Vec3> points;
     float width = 10;
-    /// "asphalt", "dirt" or "bridge".
+    /// "asphalt", "dirt", "gravel" or "bridge".
     std::string surface = "asphalt";
 };
 
@@ -70,6 +70,8 @@ GameObject& BuildBounds(engine::Engine& e, const EdgeLook& look, const Bounds& b
 /// The materials a road is laid in.
 struct RoadLook {
     std::shared_ptr<engine::Material> asphalt, dirt, bridge, line, concrete;
+    /// Loose stone; a look without it lays gravel roads in dirt.
+    std::shared_ptr<engine::Material> gravel;
 };
 
 /// Builds road `id` under `parent`; every slab and segment is tagged "Road".
