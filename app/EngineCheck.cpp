@@ -44,7 +44,7 @@ public:
             // Up the road to the ramp and back, turning round at each end.
             z_ += direction_ * speed_ * dt;
             if (z_ > 18.f || z_ < -12.f) direction_ = -direction_;
-            c->transform().localPosition.z = z_;
+            c->transform().localPosition = engine::Vec3(c->transform().localPosition.x, c->transform().localPosition.y, z_);
             c->transform().SetLocalEulerAngles({0, direction_ > 0 ? 0.f : 180.f, 0});
             for (int i = 0; i < 4; ++i)
                 if (engine::Transform* w = c->transform().Find("Wheel" + std::to_string(i)))

@@ -28,12 +28,12 @@ void ForkController::Lift(const engine::Vec3& forkTarget, const engine::Vec3& ma
 void ForkController::Arms(float z, float step) {
     engine::GameObject* left = forkLeft.Get();
     if (!left) return;
-    engine::Vec3& l = left->transform().localPosition;
-    l = MoveTowards(l, engine::Vec3(l.x, l.y, z), step);
+    const engine::Vec3 l = left->transform().localPosition;
+    left->transform().localPosition = MoveTowards(l, engine::Vec3(l.x, l.y, z), step);
     if (engine::GameObject* right = forkRight.Get()) {
-        engine::Vec3& r = right->transform().localPosition;
         // The arms sit side by side on the carriage: the right one follows the left one's line.
-        r = MoveTowards(r, engine::Vec3(l.x, l.y, -z), step);
+        const engine::Vec3 r = right->transform().localPosition;
+        right->transform().localPosition = MoveTowards(r, engine::Vec3(l.x, l.y, -z), step);
     }
 }
 

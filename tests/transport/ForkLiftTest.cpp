@@ -38,7 +38,7 @@ struct Yard {
             ground.AddComponent<engine::BoxCollider>(Vec3(200, 1, 200));
             rig = velmorin::BuildForklift(e, "Forklift", Vec3(0, 0.05f, 0), 0);
         }
-        Carriage().localPosition.y = forklift::kForkLowest;
+        Carriage().localPosition = Vec3(Carriage().localPosition.x, forklift::kForkLowest, Carriage().localPosition.z);
         Steps(60);  // settles on its springs
     }
     engine::Transform& Carriage() { return rig.forks->fork->transform(); }

@@ -51,6 +51,7 @@ DesktopGame::~DesktopGame() {
 }
 
 bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
+    startMarks_[0] = Clock::now();
     WindowConfig wc;
     wc.title = config.title;
     wc.width = config.width;
@@ -63,13 +64,16 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
     PrepareProceduralTextures(128);
     window_ = Window::Create(wc, error);
     if (!window_) return false;
+    startMarks_[1] = Clock::now();
 
     sceneRenderer_ = std::make_unique<SceneRenderer>();
     if (!sceneRenderer_->Init(error)) return false;
+    startMarks_[2] = Clock::now();
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->Init(error, config.fontPath.empty() ? kDefaultFontPath : config.fontPath,
                    config.boldFontPath.empty() ? kDefaultBoldFontPath : config.boldFontPath))
         return false;
+    startMarks_[3] = Clock::now();
     input_ = std::make_unique<SdlInput>();
     input_->Start();
     started_ = true;
@@ -98,7 +102,7 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
     wantAudio_ = config.audio;
     engine::Log("desktop: " + std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +
                 " pixels, " + window_->glRenderer() + (config.audio ? ", sound after the first frame" : ", no sound"));
-    last_ = nextFrame_ = Clock::now();
+    last_ = nextFrame_ = startMarks_[4] = Clock::now();
     return true;
 }
 
@@ -235,6 +239,7 @@ bool DesktopGame::Frame(double seconds) {
         // first scene (it is built at the end of the first).
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t3 - kProcessStart).count();
         engine::Log("frame " + std::to_string(stats_.frames) + " on screen " + std::to_string(ms) + " ms after start");
+        if (stats_.frames == 1) LogStartUp(t0, t1, t2, t3);
     }
     stats_.stepSeconds = std::chrono::duration<double>(t1 - t0).count();
     stats_.uiSeconds = std::chrono::duration<double>(t2 - t1).count();
@@ -246,6 +251,19 @@ bool DesktopGame::Frame(double seconds) {
     stats_.uiDrawCalls = ui_->stats().drawCalls;
     stats_.glyphs = ui_->stats().glyphs;
     return !quitRequested();
+}
+
+void DesktopGame::LogStartUp(Clock::time_point step, Clock::time_point ui, Clock::time_point swap,
+                             Clock::time_point shown) const {
+    // Where the first frame's wait went, for whoever makes start-up faster.
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(b - a).count() / 1000.0).substr(0, 5);
+    };
+    const auto& m = startMarks_;
+    engine::Log("start-up (ms): before the window " + ms(kProcessStart, m[0]) + ", window and context " + ms(m[0], m[1]) +
+                ", 3D renderer " + ms(m[1], m[2]) + ", interface renderer " + ms(m[2], m[3]) + ", input and device " +
+                ms(m[3], m[4]) + ", until the first frame " + ms(m[4], step) + ", first step " + ms(step, ui) +
+                ", first interface " + ms(ui, swap) + ", swap " + ms(swap, shown));
 }
 
 void DesktopGame::InstallAudio(std::unique_ptr<MixerAudioBackend> mixer) {

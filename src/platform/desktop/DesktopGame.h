@@ -100,6 +100,8 @@ private:
     void ScreenChanged();
     void SetBackground(bool background);
     void InstallAudio(std::unique_ptr<MixerAudioBackend> mixer);
+    void LogStartUp(std::chrono::steady_clock::time_point step, std::chrono::steady_clock::time_point ui,
+                    std::chrono::steady_clock::time_point swap, std::chrono::steady_clock::time_point shown) const;
 
     engine::Engine& engine_;
     std::unique_ptr<Window> window_;
@@ -112,6 +114,7 @@ private:
     std::chrono::steady_clock::time_point last_{}, nextFrame_{};
     Image lastFrame_;
     FrameStats stats_;
+    std::chrono::steady_clock::time_point startMarks_[5];  // through Start, for the start-up log line
     bool capture_ = false;
     bool quit_ = false;
     bool focused_ = true, minimized_ = false;

@@ -68,6 +68,11 @@ Engine::~Engine() {
     Console::SetCurrent(previous_ ? &previous_->console_ : nullptr);
 }
 
+void Engine::ClearMovedTransforms() {
+    for (Transform* t : moved_) t->movedSlot_ = Transform::kNotMoved;
+    moved_.clear();
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(double realSeconds) {
@@ -305,6 +310,14 @@ void Engine::ReleaseTree(GameObject* o) {
         if (c->Alive()) c->Kill();
     }
     o->Kill();
+    // A dead transform leaves the moved list at once: whoever reads it next finds only live ones.
+    if (o->transform_.watched()) --watchedCount_;
+    if (const uint32_t slot = o->transform_.movedSlot_; slot != Transform::kNotMoved) {
+        moved_[slot] = moved_.back();
+        moved_[slot]->movedSlot_ = slot;
+        moved_.pop_back();
+        o->transform_.movedSlot_ = Transform::kNotMoved;
+    }
     listsDirty_ = true;
     deadObjects_.push_back(std::move(objects_[o->listIndex_]));
 }

@@ -71,6 +71,11 @@ public:
     std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootObjects() const;
 
+    /// Watched transforms (`Transform::Watch`) written to since the list was last cleared, each
+    /// once, in the order they first moved. A transform that dies leaves the list at once.
+    const std::vector<Transform*>& MovedTransforms() const { return moved_; }
+    void ClearMovedTransforms();
+
     /// Object creation inside a scope like this is awoken only when the outermost scope ends, so
     /// a builder can set every field before any Awake runs.
     class BuildScope {
@@ -106,6 +111,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Transform;
     friend class Component;
     friend class SceneManager;
     friend void detail::SuspendRoutine(RoutineState*, std::coroutine_handle<>, WaitKind, double,
@@ -171,6 +177,8 @@ private:
     Engine* previous_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; holes until compaction
+    std::vector<Transform*> moved_;                      // watched transforms written to
+    size_t watchedCount_ = 0;                            // live watched transforms
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     uint64_t nextOrder_ = 1;

@@ -8,6 +8,21 @@ namespace engine {
 
 // ---- Transform ----
 
+void Transform::Watch() {
+    if (watched()) return;
+    localPosition.owner_ = localRotation.owner_ = localScale.owner_ = this;
+    // Room for every watched transform on the moved list now, so a steady frame that moves one
+    // for the first time allocates nothing.
+    Engine& e = owner_->engine();
+    if (e.moved_.capacity() < ++e.watchedCount_) e.moved_.reserve(2 * e.watchedCount_);
+}
+
+void Transform::NoteMoved() {
+    auto& moved = owner_->engine().moved_;
+    movedSlot_ = static_cast<uint32_t>(moved.size());
+    moved.push_back(this);
+}
+
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
 Transform& Transform::root() {
@@ -62,6 +77,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = np;
     if (np) np->transform().children_.push_back(owner_);
+    if (watched()) detail::NoteTransformWrite(this);  // a new chain of parents is a move, even when the values stay
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

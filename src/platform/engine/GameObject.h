@@ -1,5 +1,6 @@
 #pragma once
 // Game objects: name, tag, layer, active flag, a transform in a hierarchy and ordered components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Tracked.h"
 
 namespace engine {
 
@@ -32,9 +34,16 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform& other) const;
 
-    Vec3 localPosition{0.f};
-    Quat localRotation{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale{1.f};
+    Tracked<Vec3> localPosition{Vec3(0.f)};
+    Tracked<Quat> localRotation{Quat(1.f, 0.f, 0.f, 0.f)};
+    Tracked<Vec3> localScale{Vec3(1.f)};
+
+    /// A system that mirrors transforms (the physics scenery) watches the ones it depends on: from
+    /// then on a write to this transform's local values, or a new parent, puts it once on the
+    /// engine's list of moved transforms (`Engine::MovedTransforms`), so the system needs to look
+    /// at no other. A watch lasts for the transform's life.
+    void Watch();
+    bool watched() const { return localPosition.owner_ != nullptr; }
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -68,10 +77,28 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void detail::NoteTransformWrite(Transform* t);
+    static constexpr uint32_t kNotMoved = UINT32_MAX;
+    void NoteMoved();
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    uint32_t movedSlot_ = kNotMoved;  // in the engine's list of moved transforms
 };
+
+// glm's compound operators would take a tracked value for a scalar (`v *= t.localScale`); these
+// read it as the vector or rotation it is.
+inline Vec3& operator+=(Vec3& a, const Tracked<Vec3>& b) { return a += b.value(); }
+inline Vec3& operator-=(Vec3& a, const Tracked<Vec3>& b) { return a -= b.value(); }
+inline Vec3& operator*=(Vec3& a, const Tracked<Vec3>& b) { return a *= b.value(); }
+inline Vec3& operator/=(Vec3& a, const Tracked<Vec3>& b) { return a /= b.value(); }
+inline Quat& operator*=(Quat& a, const Tracked<Quat>& b) { return a *= b.value(); }
+
+namespace detail {
+inline void NoteTransformWrite(Transform* t) {
+    if (t->movedSlot_ == Transform::kNotMoved) t->NoteMoved();
+}
+}  // namespace detail
 
 class GameObject final : public Entity {
 public:

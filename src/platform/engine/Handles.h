@@ -22,8 +22,7 @@ public:
     static HandleId Allocate(Entity* target);
     static void Release(HandleId id);
     static Entity* Resolve(HandleId id) {
-        const auto& s = Slots();
-        if (id.index < s.size() && s[id.index].generation == id.generation) return s[id.index].target;
+        if (id.index < slots_.size() && slots_[id.index].generation == id.generation) return slots_[id.index].target;
         return nullptr;
     }
     static size_t LiveCount();
@@ -33,10 +32,9 @@ private:
         Entity* target = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots;
-        return slots;
-    }
+    // Constant-initialised, so a lookup (every Ref, every tween) tests no guard for a first use.
+    static inline constinit std::vector<Slot> slots_{};
+    static std::vector<Slot>& Slots() { return slots_; }
     static std::vector<uint32_t>& FreeList() {
         static std::vector<uint32_t> free;
         return free;

@@ -89,10 +89,14 @@ uint32_t TweenSystem::Allocate(engine::Entity* target) {
         free_.reserve(records_.capacity());
     }
     Record& r = records_[index];
-    const uint32_t generation = r.generation;
     r = Record{};
-    r.generation = generation;
     r.state = State::Running;
+    Extra& x = extras_[index];
+    x.prevOfTarget = x.nextOfTarget = kNone;
+    x.loops = 1;
+    x.pass = 0;
+    x.yawOnly = false;
+    x.blend = detail::Blend::Lerp;
     if (target) {
         r.hasTarget = true;
         r.target = target->Handle();
@@ -104,13 +108,13 @@ uint32_t TweenSystem::Allocate(engine::Entity* target) {
 }
 
 Tween TweenSystem::HandleOf(uint32_t index) const {
-    return Tween(index, records_[index].generation, serial_);
+    return Tween(index, extras_[index].generation, serial_);
 }
 
 TweenSystem::Record* TweenSystem::Find(const Tween& t) {
     if (t.system_ != serial_ || t.index_ >= records_.size()) return nullptr;
     Record& r = records_[t.index_];
-    if (r.generation != t.generation_ || (r.state != State::Running && r.state != State::Paused))
+    if (extras_[t.index_].generation != t.generation_ || (r.state != State::Running && r.state != State::Paused))
         return nullptr;
     return &r;
 }
@@ -120,22 +124,22 @@ const TweenSystem::Record* TweenSystem::Find(const Tween& t) const {
 }
 
 void TweenSystem::LinkTarget(uint32_t index) {
-    Record& r = records_[index];
-    auto [it, inserted] = byTarget_.try_emplace(Key(r.target), index);
+    auto [it, inserted] = byTarget_.try_emplace(Key(records_[index].target), index);
     if (!inserted) {
-        records_[it->second].prevOfTarget = index;
-        r.nextOfTarget = it->second;
+        extras_[it->second].prevOfTarget = index;
+        extras_[index].nextOfTarget = it->second;
         it->second = index;
     }
 }
 
 void TweenSystem::UnlinkTarget(uint32_t index) {
-    Record& r = records_[index];
-    if (!r.hasTarget) return;
+    Record& rec = records_[index];
+    if (!rec.hasTarget) return;
+    Extra& r = extras_[index];
     if (r.prevOfTarget != kNone) {
-        records_[r.prevOfTarget].nextOfTarget = r.nextOfTarget;
+        extras_[r.prevOfTarget].nextOfTarget = r.nextOfTarget;
     } else {
-        auto it = byTarget_.find(Key(r.target));
+        auto it = byTarget_.find(Key(rec.target));
         if (it != byTarget_.end()) {
             if (r.nextOfTarget == kNone)
                 byTarget_.erase(it);
@@ -143,9 +147,9 @@ void TweenSystem::UnlinkTarget(uint32_t index) {
                 it->second = r.nextOfTarget;
         }
     }
-    if (r.nextOfTarget != kNone) records_[r.nextOfTarget].prevOfTarget = r.prevOfTarget;
+    if (r.nextOfTarget != kNone) extras_[r.nextOfTarget].prevOfTarget = r.prevOfTarget;
     r.prevOfTarget = r.nextOfTarget = kNone;
-    r.hasTarget = false;
+    rec.hasTarget = false;
 }
 
 void TweenSystem::Retire(uint32_t index) {
@@ -153,12 +157,12 @@ void TweenSystem::Retire(uint32_t index) {
     if (r.state != State::Running && r.state != State::Paused) return;
     UnlinkTarget(index);
     r.state = State::Dead;
-    ++r.generation;
-    if (r.generation == 0) r.generation = 1;
+    Extra& x = extras_[index];
+    ++x.generation;
+    if (x.generation == 0) x.generation = 1;
     --liveCount_;
     dirty_ = true;
     // Let go of captured state now; a callback being run has already been moved out.
-    Extra& x = extras_[index];
     x.onDone = nullptr;
     x.path.reset();
     x.custom.reset();
@@ -189,8 +193,8 @@ Tween TweenSystem::Create(const Request& params) {
     r.to = params.to;
     r.duration = params.seconds > 0 && std::isfinite(params.seconds) ? params.seconds : 0.f;
     r.invDuration = r.duration > 0 ? 1.0 / r.duration : 0.0;
-    r.yawOnly = params.yawOnly;
-    r.blend = params.blend;
+    extras_[index].yawOnly = params.yawOnly;
+    extras_[index].blend = params.blend;
     return HandleOf(index);
 }
 
@@ -222,8 +226,10 @@ void TweenSystem::SetEase(const Tween& t, Ease ease) {
 
 void TweenSystem::SetLoops(const Tween& t, int count, LoopMode mode) {
     if (Record* r = Find(t)) {
-        r->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+        Extra& x = extras_[t.index_];
+        x.loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         r->loopMode = mode;
+        r->backwards = mode == LoopMode::PingPong && (x.pass & 1);
     }
 }
 
@@ -258,7 +264,7 @@ bool TweenSystem::IsPaused(const Tween& t) const {
 
 float TweenSystem::Elapsed(const Tween& t) const {
     const Record* r = Find(t);
-    return r ? static_cast<float>(static_cast<double>(r->pass) * r->duration + r->elapsed) : 0.f;
+    return r ? static_cast<float>(static_cast<double>(extras_[t.index_].pass) * r->duration + r->elapsed) : 0.f;
 }
 
 float TweenSystem::Duration(const Tween& t) const {
@@ -270,7 +276,7 @@ std::vector<uint32_t> TweenSystem::TweensOf(const engine::Entity& target) const 
     std::vector<uint32_t> out;
     auto it = byTarget_.find(Key(target.Handle()));
     if (it == byTarget_.end()) return out;
-    for (uint32_t i = it->second; i != kNone; i = records_[i].nextOfTarget) out.push_back(i);
+    for (uint32_t i = it->second; i != kNone; i = extras_[i].nextOfTarget) out.push_back(i);
     return out;
 }
 
@@ -298,7 +304,7 @@ int TweenSystem::PauseOf(const engine::Entity& target, bool pause) {
     auto it = byTarget_.find(Key(target.Handle()));
     if (it == byTarget_.end()) return 0;
     const State from = pause ? State::Running : State::Paused;
-    for (uint32_t i = it->second; i != kNone; i = records_[i].nextOfTarget)
+    for (uint32_t i = it->second; i != kNone; i = extras_[i].nextOfTarget)
         if (records_[i].state == from) {
             records_[i].state = pause ? State::Paused : State::Running;
             ++n;
@@ -310,7 +316,7 @@ int TweenSystem::CountOf(const engine::Entity& target) const {
     int n = 0;
     auto it = byTarget_.find(Key(target.Handle()));
     if (it == byTarget_.end()) return 0;
-    for (uint32_t i = it->second; i != kNone; i = records_[i].nextOfTarget) ++n;
+    for (uint32_t i = it->second; i != kNone; i = extras_[i].nextOfTarget) ++n;
     return n;
 }
 
@@ -351,7 +357,8 @@ void TweenSystem::OnAnimate(float dt, float unscaledDt) {
         const float step = r.unscaled ? unscaledDt : dt;
         // The common case inline: a started tween on a live target, in the middle of a pass.
         // Everything else (first step, pass ends, loops, completion) goes through Step.
-        if (!plainDt || !r.started || !r.hasTarget || r.elapsed + step + kTimeEpsilon >= r.duration) {
+        const double elapsed = r.elapsed + step;
+        if (!plainDt || !r.started || !r.hasTarget || elapsed + kTimeEpsilon >= r.duration) {
             Step(index, step);
             continue;
         }
@@ -360,14 +367,16 @@ void TweenSystem::OnAnimate(float dt, float unscaledDt) {
             Retire(index);
             continue;
         }
-        r.elapsed += step;
-        const float t = static_cast<float>(r.elapsed * r.invDuration);
-        const bool backwards = r.loopMode == LoopMode::PingPong && (r.pass & 1);
-        const float p = Evaluate(r.ease, backwards ? 1.f - t : t);
-        if (r.prop == Prop::LocalPosition)
-            ObjectOf(*target).transform().localPosition = Mix3(r.from, r.to, p);
-        else
+        r.elapsed = elapsed;
+        const float t = static_cast<float>(elapsed * r.invDuration);
+        const float p = Evaluate(r.ease, r.backwards ? 1.f - t : t);
+        if (r.prop == Prop::LocalPosition) {
+            // Within a pass: the ends are held exactly by the step that ends it.
+            const engine::Vec3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
+            ObjectOf(*target).transform().localPosition = from + (to - from) * p;
+        } else {
             Apply(index, target, p);
+        }
     }
     inPass_ = false;
     if (dirty_) Compact();
@@ -408,16 +417,17 @@ void TweenSystem::Step(uint32_t index, float dt) {
     if (r.elapsed + kTimeEpsilon >= duration) {
         // Whole passes covered by this step (more than one only for very short passes).
         const auto passes = static_cast<int64_t>(std::floor((r.elapsed + kTimeEpsilon) / duration));
-        if (r.loops >= 0 && r.pass + passes >= r.loops) {
+        Extra& x = extras_[index];
+        if (x.loops >= 0 && x.pass + passes >= x.loops) {
             Complete(index);
             return;
         }
-        r.pass += passes;
+        x.pass += passes;
+        r.backwards = r.loopMode == LoopMode::PingPong && (x.pass & 1);
         r.elapsed = std::max(0.0, r.elapsed - static_cast<double>(passes) * duration);
     }
     const float t = static_cast<float>(r.elapsed * r.invDuration);
-    const bool backwards = r.loopMode == LoopMode::PingPong && (r.pass & 1);
-    Apply(index, target, Evaluate(r.ease, backwards ? 1.f - t : t));
+    Apply(index, target, Evaluate(r.ease, r.backwards ? 1.f - t : t));
 }
 
 void TweenSystem::Complete(uint32_t index) {
@@ -437,7 +447,8 @@ void TweenSystem::Complete(uint32_t index) {
     }
     const Record& r = records_[index];
     // The last pass of a back-and-forth tween with an even number of passes ends where it began.
-    const bool endsAtStart = r.loopMode == LoopMode::PingPong && r.loops > 0 && (r.loops % 2 == 0);
+    const int loops = extras_[index].loops;
+    const bool endsAtStart = r.loopMode == LoopMode::PingPong && loops > 0 && (loops % 2 == 0);
     Apply(index, target, endsAtStart ? 0.f : 1.f);
     std::function<void()> done = std::move(extras_[index].onDone);
     Retire(index);
@@ -481,7 +492,7 @@ bool TweenSystem::Capture(uint32_t index, engine::Entity* targetPtr) {
             const engine::Quat now = tr.rotation();
             r.from = FromQuat(now);
             engine::Quat face;
-            r.to = FromQuat(FacingRotation(V3(r.to) - tr.position(), r.yawOnly, face) ? face : now);
+            r.to = FromQuat(FacingRotation(V3(r.to) - tr.position(), x.yawOnly, face) ? face : now);
             return true;
         }
         case Prop::Path: {
@@ -533,9 +544,8 @@ void TweenSystem::Apply(uint32_t index, engine::Entity* target, float p) {
                 tr.SetPosition(pos);
             engine::Quat face;
             // A back-and-forth pass travelling backwards faces the other way.
-            const bool backwards = r.loopMode == LoopMode::PingPong && (r.pass & 1);
             if (d.options.faceTravel &&
-                FacingRotation(d.curve.Direction(p) * (backwards ? -1.f : 1.f), d.options.yawOnly, face)) {
+                FacingRotation(d.curve.Direction(p) * (r.backwards ? -1.f : 1.f), d.options.yawOnly, face)) {
                 if (local)
                     tr.localRotation = face;
                 else
@@ -546,7 +556,7 @@ void TweenSystem::Apply(uint32_t index, engine::Entity* target, float p) {
         case Prop::Custom: {
             const Custom* c = extras_[index].custom.get();
             if (!c || !c->set) return;
-            if (r.blend == detail::Blend::Slerp)
+            if (extras_[index].blend == detail::Blend::Slerp)
                 c->set(target, FromQuat(MixQuat(r.from, r.to, p)));
             else
                 c->set(target, Mix(r.from, r.to, p));

@@ -88,26 +88,27 @@ private:
     // What the frame reads for every tween, kept small so a pass over thousands stays in cache.
     struct Record {
         engine::HandleId target;
-        uint32_t generation = 1;
-        uint32_t prevOfTarget = kNone, nextOfTarget = kNone;
+        double elapsed = 0;  // within the current pass
+        double invDuration = 0;
+        float duration = 0;
         State state = State::Free;
         Prop prop = Prop::Custom;
         Ease ease = kDefaultEase;
         LoopMode loopMode = LoopMode::Restart;
-        detail::Blend blend = detail::Blend::Lerp;
         bool hasTarget = false;
         bool started = false;
         bool unscaled = false;
-        bool yawOnly = false;
-        int loops = 1;     // passes in all; -1 endless
-        int64_t pass = 0;  // the pass being played
-        float duration = 0;
-        double elapsed = 0;  // within the current pass
-        double invDuration = 0;
+        bool backwards = false;  // a back-and-forth tween on its way back (an odd pass)
         engine::Vec4 from{0.f}, to{0.f};
     };
     // The rest, beside it at the same index.
     struct Extra {
+        uint32_t generation = 1;
+        uint32_t prevOfTarget = kNone, nextOfTarget = kNone;
+        int loops = 1;     // passes in all; -1 endless
+        int64_t pass = 0;  // the pass being played
+        bool yawOnly = false;
+        detail::Blend blend = detail::Blend::Lerp;
         std::function<void()> onDone;
         std::unique_ptr<PathData> path;
         std::unique_ptr<Custom> custom;

@@ -66,7 +66,7 @@ TEST(Bodies, KinematicBodiesStopAndResume) {
     ball.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
     w.Steps(1);
     for (int i = 0; i < 25; ++i) {
-        crate.transform().localPosition.y -= 0.05f;
+        crate.transform().localPosition -= Vec3(0, 0.05f, 0);
         w.Steps(1);
     }
     EXPECT_LT(ball.transform().position().y, falling - 2.2f);
@@ -320,7 +320,7 @@ TEST(Bodies, PartsMovingOnABodyMoveTheirColliders) {
     engine::RaycastHit hit;
     for (float height : {0.5f, 1.2f, 2.0f}) {
         SCOPED_TRACE(height);
-        fork.transform().localPosition.y = height;
+        fork.transform().localPosition = Vec3(fork.transform().localPosition.x, height, fork.transform().localPosition.z);
         rb->SetVelocity({0, 0, 1});
         w.Steps(1);
         ASSERT_TRUE(w.physics.Raycast(lift.transform().position() + Vec3(0, 10, 2), {0, -1, 0}, hit, 20.f));

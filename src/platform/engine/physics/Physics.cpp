@@ -238,8 +238,34 @@ void PhysicsImpl::AddStandalone(ColliderRec& c) {
     } else {
         c.track.Capture(t, nullptr);
         c.object->setWorldTransform(ToBt(t.position(), t.rotation()) * c.shapeOffset);
+        for (Transform* p = &t; p; p = p->parent()) p->Watch();
     }
     world.addCollisionObject(c.object.get(), 1, -1);
+}
+
+void PhysicsImpl::WatchStatic(ColliderRec& c) {
+    c.staticIndex = statics.size();
+    statics.push_back(&c);
+    ColliderRec*& first = staticsOn[c.xf];
+    c.nextOnObject = first;
+    first = &c;
+}
+
+void PhysicsImpl::ForgetStatic(ColliderRec& c) {
+    const size_t i = c.staticIndex;
+    statics[i] = statics.back();
+    statics[i]->staticIndex = i;
+    statics.pop_back();
+    c.staticIndex = SIZE_MAX;
+    auto it = staticsOn.find(c.xf);
+    if (it == staticsOn.end()) return;
+    for (ColliderRec** link = &it->second; *link; link = &(*link)->nextOnObject)
+        if (*link == &c) {
+            *link = c.nextOnObject;
+            break;
+        }
+    c.nextOnObject = nullptr;
+    if (!it->second) staticsOn.erase(it);
 }
 
 void PhysicsImpl::UpdateStandalonePose(ColliderRec& c) {
@@ -255,6 +281,7 @@ void PhysicsImpl::UpdateStandalonePose(ColliderRec& c) {
     c.object->setWorldTransform(ToBt(t.position(), t.rotation()) * c.shapeOffset);
     world.updateSingleAabb(c.object.get());
     c.track.Capture(t, nullptr);
+    for (Transform* p = &t; p; p = p->parent()) p->Watch();  // a new parent is watched from now on
 }
 
 void PhysicsImpl::Place(ColliderRec& c) {
@@ -264,8 +291,7 @@ void PhysicsImpl::Place(ColliderRec& c) {
     if (c.shapeDirty || !c.shape || t.lossyScale() != c.builtScale) BuildShape(c, t.lossyScale());
     if (!b) {
         AddStandalone(c);
-        c.staticIndex = statics.size();
-        statics.push_back(&c);
+        WatchStatic(c);
     } else if (c.trigger) {
         b->triggers.push_back(&c);
         AddStandalone(c);
@@ -285,13 +311,7 @@ void PhysicsImpl::Unplace(ColliderRec& c) {
         world.removeCollisionObject(c.object.get());
         c.object.reset();
     }
-    if (c.staticIndex != SIZE_MAX) {
-        const size_t i = c.staticIndex;
-        statics[i] = statics.back();
-        statics[i]->staticIndex = i;
-        statics.pop_back();
-        c.staticIndex = SIZE_MAX;
-    }
+    if (c.staticIndex != SIZE_MAX) ForgetStatic(c);
     if (BodyRec* b = c.body) {
         if (c.trigger) {
             b->triggers.erase(std::remove(b->triggers.begin(), b->triggers.end(), &c), b->triggers.end());
@@ -554,17 +574,41 @@ void PhysicsImpl::WakeTouching(uint32_t id) {
 
 // ---------------------------------------------------------------- step
 
+void PhysicsImpl::SyncStatic(ColliderRec& c) {
+    if (!c.track.Changed(*c.xf, nullptr)) return;
+    UpdateStandalonePose(c);
+    if (c.contacts) WakeTouching(c.id);
+}
+
+void PhysicsImpl::SyncMovedScenery(const Transform& moved) {
+    if (auto it = staticsOn.find(&moved); it != staticsOn.end())
+        for (ColliderRec* c = it->second; c; c = c->nextOnObject) SyncStatic(*c);
+    for (const GameObject* child : moved.children()) SyncMovedScenery(child->transform());
+}
+
 void PhysicsImpl::SyncIn() {
-    for (size_t i = 0; i < statics.size(); ++i) {
-        // Scenery transforms are scattered in memory: fetch a few ahead while this one is compared.
-        if (i + 8 < statics.size()) {
-            __builtin_prefetch(statics[i + 8]);
-            if (i + 4 < statics.size()) __builtin_prefetch(&statics[i + 4]->xf->localPosition);
+    // Scenery: only what moved since the last step. The transforms of static colliders and of
+    // their parents are watched, so each write to one lists it with the engine.
+    const std::vector<Transform*>& moved = engine.MovedTransforms();
+    if (!moved.empty()) {
+        for (size_t i = 0; i < moved.size(); ++i) SyncMovedScenery(*moved[i]);
+        engine.ClearMovedTransforms();
+    }
+    // A write the transform cannot see (through a plain reference to its value) is still found by
+    // comparing a few scenery poses each step, all of them within about half a second.
+    if (!statics.empty()) {
+        const size_t n = std::min(statics.size(), statics.size() / 25 + 1);
+        for (size_t k = 0; k < n; ++k) {
+            if (staticSweep >= statics.size()) staticSweep = 0;
+            ColliderRec& c = *statics[staticSweep++];
+            if (!c.track.Changed(*c.xf, nullptr)) continue;
+            if (!warnedUnseenMove) {
+                warnedUnseenMove = true;
+                LogWarning("physics: '" + c.object_().name +
+                           "' was moved past its transform (through a reference to its value); its collider followed late");
+            }
+            SyncStatic(c);
         }
-        ColliderRec& c = *statics[i];
-        if (!c.track.Changed(*c.xf, nullptr)) continue;
-        UpdateStandalonePose(c);
-        if (c.contacts) WakeTouching(c.id);
     }
     for (auto& bp : bodies) {
         BodyRec& b = *bp;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -107,6 +108,7 @@ struct ColliderRec : ObjRec {
     int contacts = 0;         // touching pairs
     size_t listIndex = 0;     // in PhysicsImpl::colliders
     size_t staticIndex = SIZE_MAX;  // in PhysicsImpl::statics
+    ColliderRec* nextOnObject = nullptr;  // the next static collider of the same object
 
     GameObject& object_() const { return collider->gameObject(); }
     int layer() const { return collider->gameObject().layer; }
@@ -239,6 +241,10 @@ struct PhysicsImpl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<ColliderRec*> statics;  // standalone colliders without a body
+    /// The static colliders of each object that has any (first of a chain through nextOnObject).
+    std::unordered_map<const Transform*, ColliderRec*> staticsOn;
+    size_t staticSweep = 0;       // where the slow check of scenery poses goes on next step
+    bool warnedUnseenMove = false;
     std::vector<ColliderRec*> homeless;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<WheelCollider*> homelessWheels;
@@ -269,6 +275,11 @@ struct PhysicsImpl {
     void ApplyBodySettings(BodyRec& b);
     void AddStandalone(ColliderRec& c);
     void UpdateStandalonePose(ColliderRec& c);
+    void WatchStatic(ColliderRec& c);
+    void ForgetStatic(ColliderRec& c);
+    /// Brings the static colliders on and below a moved transform to where they are now.
+    void SyncMovedScenery(const Transform& moved);
+    void SyncStatic(ColliderRec& c);
     void PlaceAttachedTriggers(BodyRec& b);
     void AttachWheels(BodyRec& b);
     void MarkSubtreeHomeless(GameObject& root);

@@ -50,11 +50,12 @@ void RectTransform::EnsureInit() const {
     init_ = true;
     syncedParent_ = ParentId(transform());
     anchorOffset_ = AnchorOffset();
-    Vec3& lp = transform().localPosition;
+    Vec3 lp = transform().localPosition;
     // An object already placed by its builder keeps its place; one at the origin starts at its anchor.
     anchoredPos_ = Vec2(lp) == Vec2(0.f) ? Vec2(0.f) : Vec2(lp) - anchorOffset_;
     lp.x = anchoredPos_.x + anchorOffset_.x;
     lp.y = anchoredPos_.y + anchorOffset_.y;
+    transform().localPosition = lp;
     syncedLocal_ = Vec2(lp);
 }
 
@@ -77,9 +78,10 @@ void RectTransform::Absorb() const {
 
 void RectTransform::Sync() {
     anchorOffset_ = AnchorOffset();
-    Vec3& lp = transform().localPosition;
+    Vec3 lp = transform().localPosition;
     lp.x = anchoredPos_.x + anchorOffset_.x;
     lp.y = anchoredPos_.y + anchorOffset_.y;
+    transform().localPosition = lp;
     syncedLocal_ = Vec2(lp);
 }
 
