@@ -1,45 +1,19 @@
 #include "jam/JamLevels.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/engine/Console.h"
-#include "platform/engine/DataFiles.h"
+#include "world/Table.h"
 
 namespace velmorin::jam {
 
-using json = nlohmann::json;
+using world::Json;
+using world::Reader;
 
 namespace {
 
-struct Reader {
-    std::string_view file;
-    int level = 0;  // 1-based for the log
-    bool ok = true;
-
-    void Problem(const std::string& field, const std::string& problem) {
-        std::string where = std::string(file) + ": ";
-        if (level > 0) where += "level " + std::to_string(level) + ": ";
-        engine::LogError(where + field + ": " + problem);
-        ok = false;
-    }
-    bool Int(const json& obj, const char* key, const std::string& field, int lo, int hi, int& out) {
-        if (!obj.contains(key)) {
-            Problem(field, "missing");
-            return false;
-        }
-        const json& v = obj.at(key);
-        if (!v.is_number_integer()) {
-            Problem(field, "not a whole number");
-            return false;
-        }
-        const long long n = v.get<long long>();
-        if (n < lo || n > hi) {
-            Problem(field, std::to_string(n) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
-            return false;
-        }
-        out = static_cast<int>(n);
-        return true;
-    }
+// The table's bounds by name, for the shared reader.
+constexpr world::Limit kJamLimits[] = {
+    {"levels", kMaxLevels},
+    {"cars", kMaxCars},
+    {"hurdles", kMaxHurdles},
 };
 
 bool Covers(const JamCar& c, int x, int z) {
@@ -47,76 +21,79 @@ bool Covers(const JamCar& c, int x, int z) {
                         : (x == c.x && z >= c.z && z < c.z + c.length);
 }
 
-JamLevel ReadLevel(Reader& r, const json& obj) {
-    JamLevel lv;
-    if (!obj.is_object()) {
-        r.Problem("level", "not an object");
-        return lv;
-    }
-    r.Int(obj, "cols", "cols", kMinCells, kMaxCells, lv.cols);
-    r.Int(obj, "rows", "rows", kMinCells, kMaxCells, lv.rows);
-    if (obj.contains("speed")) {
-        const json& s = obj.at("speed");
-        if (!s.is_number())
-            r.Problem("speed", "not a number");
-        else if (s.get<double>() < kMinSpeed || s.get<double>() > kMaxSpeed)
-            r.Problem("speed", "outside 4..40 units per second");
-        else
-            lv.speed = s.get<float>();
-    }
-    if (!obj.contains("cars") || !obj.at("cars").is_array()) {
-        r.Problem("cars", "missing or not a list");
-    } else {
-        const json& cars = obj.at("cars");
-        if (cars.empty() || cars.size() > static_cast<size_t>(kMaxCars)) {
-            r.Problem("cars", std::to_string(cars.size()) + " cars, expected 1.." + std::to_string(kMaxCars));
-        } else {
-            for (size_t i = 0; i < cars.size(); ++i) {
-                const std::string f = "cars[" + std::to_string(i) + "]";
-                const json& c = cars.at(i);
-                if (!c.is_object()) {
-                    r.Problem(f, "not an object");
-                    continue;
-                }
-                JamCar car;
-                r.Int(c, "x", f + ".x", 0, kMaxCells - 1, car.x);
-                r.Int(c, "z", f + ".z", 0, kMaxCells - 1, car.z);
-                r.Int(c, "length", f + ".length", 2, 3, car.length);
-                if (!c.contains("axis") || !c.at("axis").is_string() ||
-                    (c.at("axis").get<std::string>() != "x" && c.at("axis").get<std::string>() != "z"))
-                    r.Problem(f + ".axis", "expected \"x\" or \"z\"");
-                else
-                    car.horizontal = c.at("axis").get<std::string>() == "x";
-                lv.cars.push_back(car);
+/// One car or obstacle cell, each coordinate 0 .. kMaxCells - 1.
+void ReadCell(Reader& r, const Json& obj, const std::string& path, int& x, int& z) {
+    r.Int(obj, "x", path, x, true, 0, kMaxCells - 1);
+    r.Int(obj, "z", path, z, true, 0, kMaxCells - 1);
+}
+
+void ReadLevel(Reader& r, const Json& obj, JamLevel& lv) {
+    lv = JamLevel{};
+    r.Int(obj, "cols", "", lv.cols, true, kMinCells, kMaxCells);
+    r.Int(obj, "rows", "", lv.rows, true, kMinCells, kMaxCells);
+    r.Float(obj, "speed", "", lv.speed, false, kMinSpeed, kMaxSpeed);
+    if (const Json* cars = r.List(obj, "cars", "", true)) {
+        if (cars->empty()) r.Error("cars", "needs at least one car");
+        for (size_t i = 0; i < cars->size(); ++i) {
+            const std::string path = Reader::At("cars", i);
+            const Json& c = (*cars)[i];
+            if (!c.is_object()) {
+                r.Error(path, "must be an object");
+                continue;
             }
+            JamCar car;
+            ReadCell(r, c, path, car.x, car.z);
+            r.Int(c, "length", path, car.length, true, 2, 3);
+            std::string axis;
+            if (r.Text(c, "axis", path, axis, true, {"x", "z"})) car.horizontal = axis == "x";
+            lv.cars.push_back(car);
         }
     }
-    if (obj.contains("hurdles")) {
-        const json& hs = obj.at("hurdles");
-        if (!hs.is_array() || hs.size() > static_cast<size_t>(kMaxHurdles)) {
-            r.Problem("hurdles", "not a list of at most " + std::to_string(kMaxHurdles));
-        } else {
-            for (size_t i = 0; i < hs.size(); ++i) {
-                const std::string f = "hurdles[" + std::to_string(i) + "]";
-                JamHurdle h;
-                if (!hs.at(i).is_object()) {
-                    r.Problem(f, "not an object");
-                    continue;
-                }
-                r.Int(hs.at(i), "x", f + ".x", 0, kMaxCells - 1, h.x);
-                r.Int(hs.at(i), "z", f + ".z", 0, kMaxCells - 1, h.z);
-                lv.hurdles.push_back(h);
+    if (const Json* hurdles = r.List(obj, "hurdles", "", false)) {
+        for (size_t i = 0; i < hurdles->size(); ++i) {
+            const std::string path = Reader::At("hurdles", i);
+            if (!(*hurdles)[i].is_object()) {
+                r.Error(path, "must be an object");
+                continue;
             }
+            JamHurdle h;
+            ReadCell(r, (*hurdles)[i], path, h.x, h.z);
+            lv.hurdles.push_back(h);
         }
     }
-    if (r.ok) {
+    if (r.Ok()) {
         const std::string problem = CheckLayout(lv);
         if (!problem.empty()) {
             const size_t colon = problem.find(": ");
-            r.Problem(problem.substr(0, colon), problem.substr(colon + 2));
+            r.Error(problem.substr(0, colon), problem.substr(colon + 2));
         }
     }
-    return lv;
+}
+
+/// The table read through `parse` (ParseTable or LoadTable) with the jam table's rules: the levels
+/// in list order, then how many of them are played and where play goes on after the last one.
+template <class Parse>
+JamTable ReadJamTable(std::string_view file, Parse parse) {
+    JamTable t;
+    world::TableRules<JamLevel> rules;
+    rules.file = file;
+    rules.positional = true;
+    rules.limits = kJamLimits;
+    rules.fallback = [](int) { return PlainLevel(); };
+    rules.read = ReadLevel;
+    rules.top = [&t](Reader& top, const Json& doc, int count) {
+        if (!top.Int(doc, "totalLevels", "", t.totalLevels, true, 1, count)) t.totalLevels = count;
+        if (!top.Int(doc, "nextLevel", "", t.nextLevel, true, 0, t.totalLevels - 1)) t.nextLevel = 0;
+    };
+    world::Table<JamLevel> table = parse(rules);
+    t.levels = std::move(table.levels);
+    // A table that could not be read at all plays its one plain level.
+    if (t.totalLevels == 0) {
+        t.totalLevels = static_cast<int>(t.levels.size());
+        t.nextLevel = 0;
+    }
+    t.levels.resize(static_cast<size_t>(t.totalLevels));
+    return t;
 }
 
 }  // namespace
@@ -158,37 +135,14 @@ JamLevel PlainLevel() {
 }
 
 JamTable ParseJamTable(std::string_view text, std::string_view file) {
-    JamTable t;
-    Reader r{file};
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        r.Problem("table", "not a JSON object");
-    } else if (!doc.contains("levels") || !doc.at("levels").is_array() || doc.at("levels").empty() ||
-               doc.at("levels").size() > static_cast<size_t>(kMaxLevels)) {
-        r.Problem("levels", "missing, empty or longer than " + std::to_string(kMaxLevels));
-    } else {
-        const json& levels = doc.at("levels");
-        for (size_t i = 0; i < levels.size(); ++i) {
-            Reader lr{file, static_cast<int>(i) + 1};
-            JamLevel lv = ReadLevel(lr, levels.at(i));
-            t.levels.push_back(lr.ok ? lv : PlainLevel());
-        }
-        const int count = static_cast<int>(t.levels.size());
-        if (!r.Int(doc, "totalLevels", "totalLevels", 1, count, t.totalLevels)) t.totalLevels = count;
-        if (!r.Int(doc, "nextLevel", "nextLevel", 0, t.totalLevels - 1, t.nextLevel)) t.nextLevel = 0;
-        t.levels.resize(static_cast<size_t>(t.totalLevels));
-    }
-    if (t.levels.empty()) {
-        t.levels.push_back(PlainLevel());
-        t.totalLevels = 1;
-        t.nextLevel = 0;
-    }
-    return t;
+    return ReadJamTable(
+        file, [text](const world::TableRules<JamLevel>& rules) { return world::ParseTable(text, rules); });
 }
 
 JamTable LoadJamTable() {
-    if (auto text = engine::ReadDataFile(kJamTableFile)) return ParseJamTable(*text, kJamTableFile);
-    return ParseJamTable("", kJamTableFile);
+    return ReadJamTable(kJamTableFile, [](const world::TableRules<JamLevel>& rules) {
+        return world::LoadTable(kJamTableFile, rules);
+    });
 }
 
 }  // namespace velmorin::jam

@@ -1,8 +1,9 @@
 #pragma once
 // The parking-jam level table (data/levels/parking_jam.json): lot sizes, cars and obstacles per
-// level, with the template count and the index play wraps to. Every value is checked and bounded;
-// a broken level is logged as "<file>: level <n>: <field>: <problem>" and replaced by a plain
-// level that can be won.
+// level, with the template count and the index play wraps to. It is read through the world kit's
+// table reader as a list table (the levels in list order, no indexes): every value is checked and
+// bounded; a broken level is logged as "<file>: level <n>: <field>: <problem>" (n is its place in
+// the list, from 0) and replaced by a plain level that can be won.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -22,7 +22,9 @@ Reader::Reader(std::string_view file, int level, std::vector<std::string>* error
     : file_(file), level_(level), errors_(errors), limits_(limits) {}
 
 void Reader::Error(const std::string& field, const std::string& problem) {
-    std::string msg = std::string(file_) + ": level " + std::to_string(level_) + ": " + field + ": " + problem;
+    std::string msg = std::string(file_) + ": ";
+    if (level_ != kTop) msg += "level " + std::to_string(level_) + ": ";
+    msg += field + ": " + problem;
     engine::LogError(msg);
     if (errors_) errors_->push_back(std::move(msg));
     ok_ = false;
@@ -356,16 +358,21 @@ void TableError(std::vector<std::string>& errors, std::string_view file, const s
     errors.push_back(std::move(msg));
 }
 
-void ReadTableEntries(std::string_view text, std::string_view file, int count, std::span<const Limit> limits,
-                      std::vector<std::string>& errors,
-                      const std::function<bool(Reader&, const Json& entry)>& readEntry) {
+int ReadTableEntries(std::string_view text, std::string_view file, int count, std::span<const Limit> limits,
+                     std::vector<std::string>& errors,
+                     const std::function<bool(Reader&, const Json& entry)>& readEntry, bool positional,
+                     const std::function<void(Reader& top, const Json& table, int count)>& top) {
+    // A positional table without a set count takes its length from its list, and has one level
+    // (the fallback) when the list cannot be read.
+    const bool counted = !positional || count > 0;
+    if (!counted) count = 1;
     const Reader bounds(file, 0, nullptr, limits);
     const auto fileError = [&](const std::string& problem) { TableError(errors, file, problem); };
     const double maxBytes = bounds.Limit("fileBytes");
     if (static_cast<double>(text.size()) > maxBytes) {
         fileError("is " + std::to_string(text.size()) + " bytes; at most " + Count(maxBytes) +
                   " are read; every level uses the plain fallback layout");
-        return;
+        return count;
     }
     Json doc;
     try {
@@ -374,19 +381,26 @@ void ReadTableEntries(std::string_view text, std::string_view file, int count, s
         const auto* pe = dynamic_cast<const Json::parse_error*>(&e);
         fileError(pe ? "not valid JSON at " + LineAndColumn(text, pe->byte) + "; every level uses the plain fallback layout"
                      : "not valid JSON; every level uses the plain fallback layout");
-        return;
+        return count;
     }
     const Json* levels = Reader::Get(doc, "levels");
     if (!levels || !levels->is_array()) {
         fileError(std::string("levels: ") + (levels ? "must be a list" : "missing") +
                   "; every level uses the plain fallback layout");
-        return;
+        return count;
     }
     const double maxLevels = bounds.Limit("levels");
     if (static_cast<double>(levels->size()) > maxLevels) {
         fileError("levels: has " + std::to_string(levels->size()) + " entries; at most " + Count(maxLevels) +
                   " are allowed; every level uses the plain fallback layout");
-        return;
+        return count;
+    }
+    if (!counted) {
+        if (levels->empty()) {
+            fileError("levels: needs at least one level; the plain fallback layout is used");
+            return count;
+        }
+        count = static_cast<int>(levels->size());
     }
 
     std::vector<bool> have(static_cast<size_t>(std::max(count, 0)), false);
@@ -394,18 +408,26 @@ void ReadTableEntries(std::string_view text, std::string_view file, int count, s
         const Json& j = (*levels)[pos];
         // Until its index is read, an entry is named by its place in the list.
         Reader r(file, static_cast<int>(pos), &errors, limits);
+        if (positional && static_cast<int>(pos) >= count) {
+            r.Error("entry", "lies beyond the table's " + std::to_string(count) + " levels; it is left out");
+            continue;
+        }
+        // A positional entry holds its place even when it is broken: its level is the fallback.
+        if (positional) have[pos] = true;
         if (!j.is_object()) {
             r.Error("entry", "must be an object");
             continue;
         }
-        int index = -1;
-        if (!r.Int(j, "index", "", index, true, 0, count - 1)) continue;
-        r.SetLevel(index);
-        if (have[static_cast<size_t>(index)]) {
-            r.Error("index", "appears twice (entry " + std::to_string(pos) + " repeats it); the first one is kept");
-            continue;
+        int index = static_cast<int>(pos);
+        if (!positional) {
+            if (!r.Int(j, "index", "", index, true, 0, count - 1)) continue;
+            r.SetLevel(index);
+            if (have[static_cast<size_t>(index)]) {
+                r.Error("index", "appears twice (entry " + std::to_string(pos) + " repeats it); the first one is kept");
+                continue;
+            }
+            have[static_cast<size_t>(index)] = true;
         }
-        have[static_cast<size_t>(index)] = true;
         if (!readEntry(r, j))
             engine::LogWarning(std::string(file) + ": level " + std::to_string(index) +
                                " uses the plain fallback layout");
@@ -415,6 +437,11 @@ void ReadTableEntries(std::string_view text, std::string_view file, int count, s
             Reader r(file, i, &errors, limits);
             r.Error("index", "no entry in the table; the plain fallback layout is used");
         }
+    if (top) {
+        Reader r(file, Reader::kTop, &errors, limits);
+        top(r, doc, count);
+    }
+    return count;
 }
 
 std::optional<std::string> ReadTableFile(std::string_view relative) { return engine::ReadDataFile(relative); }

@@ -3,12 +3,15 @@
 // file, the level and the field of every problem, and `LoadTable` / `ParseTable`, which read a whole
 // table into any mode's level struct.
 //
-// A table is {"levels": [ {"index": 0, ...}, ... ]} with one entry per level index. Reading never
-// throws and never stops the game: every problem is logged as "<file>: level <n>: <field>:
-// <problem>" and kept in the table's `errors`; a broken or missing level is replaced by the mode's
+// A table is {"levels": [ {"index": 0, ...}, ... ]} with one entry per level index, or a list table
+// whose levels stand in list order without indexes, with fields of its own beside the list
+// (TableRules::positional and top). Reading never throws and never stops the game: every problem
+// is logged as "<file>: level <n>: <field>: <problem>" and kept in the table's `errors`; a broken
+// or missing level is replaced by the mode's
 // plain playable fallback, and every sound level loads as written. Bounds (the longest list, the
 // largest size) come from the mode's own limits, looked up by name, so a typing slip is an error and
 // not a crash or gigabytes.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -53,7 +56,11 @@ public:
     /// `errors` (optional) collects the messages as they are logged.
     Reader(std::string_view file, int level, std::vector<std::string>* errors, std::span<const Limit> limits = {});
 
-    /// Logs "<file>: level <n>: <field>: <problem>" and marks the level broken.
+    /// The level of a reader of the table's own fields (TableRules::top).
+    static constexpr int kTop = -1;
+
+    /// Logs "<file>: level <n>: <field>: <problem>" ("<file>: <field>: <problem>" at kTop) and marks
+    /// the level broken.
     void Error(const std::string& field, const std::string& problem);
     bool Ok() const { return ok_; }
     int Level() const { return level_; }
@@ -139,18 +146,28 @@ struct TableRules {
     std::function<Level(int index)> fallback;
     /// Reads one entry (its "index" already read and set with Reader::Level()) into `level`.
     std::function<void(Reader&, const Json& entry, Level& level)> read;
+    /// The entries are the levels in list order and carry no "index"; with `count` 0 the table has
+    /// as many levels as its list (at least one, at most Limit("levels")).
+    bool positional = false;
+    /// Reads the table's own fields beside "levels" (how many levels are played, where play goes
+    /// on after the last) once the entries are read, given the number of levels. Its reader names
+    /// no level: "<file>: <field>: <problem>".
+    std::function<void(Reader& top, const Json& table, int count)> top;
 };
 
 /// "line L, column C" (from 1) of the byte at offset `byte` - 1, as the JSON parser reports it.
 std::string LineAndColumn(std::string_view text, std::size_t byte);
 
 /// The table's text parsed and its entries handed to `readEntry(reader, entry)` (the reader set to
-/// the entry's index; the entry is kept when the reader stays Ok()). File-wide problems (size, JSON
-/// syntax, no "levels" list, repeated or missing indexes) are reported here. The part of
-/// ParseTable that does not depend on the level struct.
-void ReadTableEntries(std::string_view text, std::string_view file, int count, std::span<const Limit> limits,
-                      std::vector<std::string>& errors,
-                      const std::function<bool(Reader&, const Json& entry)>& readEntry);
+/// the entry's index, or its place in the list when `positional`; the entry is kept when the reader
+/// stays Ok()), then the table's own fields to `top`. File-wide problems (size, JSON syntax, no
+/// "levels" list, repeated or missing indexes) are reported here. Returns the number of levels:
+/// `count`, or for a positional table with `count` 0 the length of its list (1 when it has none).
+/// The part of ParseTable that does not depend on the level struct.
+int ReadTableEntries(std::string_view text, std::string_view file, int count, std::span<const Limit> limits,
+                     std::vector<std::string>& errors,
+                     const std::function<bool(Reader&, const Json& entry)>& readEntry, bool positional = false,
+                     const std::function<void(Reader& top, const Json& table, int count)>& top = {});
 
 /// Logs (as an error, or a warning) and keeps a problem of the whole file: "<file>: <problem>".
 void TableError(std::vector<std::string>& errors, std::string_view file, const std::string& problem,
@@ -159,15 +176,22 @@ void TableError(std::vector<std::string>& errors, std::string_view file, const s
 template <class Level>
 Table<Level> ParseTable(std::string_view text, const TableRules<Level>& rules) {
     Table<Level> table;
-    table.levels.reserve(static_cast<size_t>(rules.count));
-    for (int i = 0; i < rules.count; ++i) table.levels.push_back(rules.fallback(i));
-    ReadTableEntries(text, rules.file, rules.count, rules.limits, table.errors, [&](Reader& r, const Json& entry) {
+    // Fallbacks hold every place until its entry is read (a positional table grows as it goes).
+    const auto fillTo = [&](int n) {
+        while (static_cast<int>(table.levels.size()) < n)
+            table.levels.push_back(rules.fallback(static_cast<int>(table.levels.size())));
+    };
+    fillTo(rules.count);
+    const auto readEntry = [&](Reader& r, const Json& entry) {
         Level level = rules.fallback(r.Level());
         rules.read(r, entry, level);
+        fillTo(r.Level() + 1);
         if (!r.Ok()) return false;
         table.levels[static_cast<size_t>(r.Level())] = std::move(level);
         return true;
-    });
+    };
+    fillTo(ReadTableEntries(text, rules.file, rules.count, rules.limits, table.errors, readEntry, rules.positional,
+                            rules.top));
     return table;
 }
 
@@ -180,7 +204,8 @@ Table<Level> LoadTable(std::string_view relative, TableRules<Level> rules) {
     rules.file = relative;
     if (std::optional<std::string> text = ReadTableFile(relative)) return ParseTable(*text, rules);
     Table<Level> table;
-    for (int i = 0; i < rules.count; ++i) table.levels.push_back(rules.fallback(i));
+    // A table that takes its length from its list has one level to play.
+    for (int i = 0; i < std::max(rules.count, 1); ++i) table.levels.push_back(rules.fallback(i));
     // ReadTableFile has logged where it looked; the player still gets playable levels.
     TableError(table.errors, relative, "cannot be read; every level uses the plain fallback layout", true);
     return table;

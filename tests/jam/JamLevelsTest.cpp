@@ -88,41 +88,51 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, JamTableBroken,
     ::testing::Values(
         BrokenCase{"ColsTooBig", R"({"cols": 40, "rows": 4, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "x"}]})",
-                   "levels/test.json: level 2: cols: 40 is outside 3..10"},
+                   "levels/test.json: level 1: cols: must be between 3 and 10"},
         BrokenCase{"RowsMissing", R"({"cols": 4, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "x"}]})",
-                   "levels/test.json: level 2: rows: missing"},
-        BrokenCase{"NoCars", R"({"cols": 4, "rows": 4, "cars": []})", "levels/test.json: level 2: cars: 0 cars"},
+                   "levels/test.json: level 1: rows: missing"},
+        BrokenCase{"NoCars", R"({"cols": 4, "rows": 4, "cars": []})", "levels/test.json: level 1: cars: needs at least one car"},
         BrokenCase{"TooManyCars", R"({"cols": 4, "rows": 4, "cars": [)" + [] {
             std::string s;
             for (int i = 0; i < 30; ++i) s += std::string(i ? "," : "") + R"({"x": 0, "z": 0, "length": 2, "axis": "x"})";
             return s;
-        }() + "]}", "levels/test.json: level 2: cars: 30 cars, expected 1..24"},
+        }() + "]}", "levels/test.json: level 1: cars: has 30 entries; at most 24 are allowed"},
         BrokenCase{"BadAxis", R"({"cols": 4, "rows": 4, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "y"}]})",
-                   "levels/test.json: level 2: cars[0].axis: expected \"x\" or \"z\""},
+                   "levels/test.json: level 1: cars[0].axis: \"y\" is not one of x, z"},
         BrokenCase{"LengthText", R"({"cols": 4, "rows": 4, "cars": [{"x": 0, "z": 0, "length": "2", "axis": "x"}]})",
-                   "levels/test.json: level 2: cars[0].length: not a whole number"},
+                   "levels/test.json: level 1: cars[0].length: must be a whole number"},
         BrokenCase{"OutsideLot", R"({"cols": 4, "rows": 4, "cars": [{"x": 3, "z": 0, "length": 2, "axis": "x"}]})",
-                   "levels/test.json: level 2: cars[0]: outside the lot"},
+                   "levels/test.json: level 1: cars[0]: outside the lot"},
         BrokenCase{"Overlap", R"({"cols": 4, "rows": 4, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "x"}, {"x": 1, "z": 0, "length": 2, "axis": "z"}]})",
-                   "levels/test.json: level 2: cars[1]: overlaps cars[0]"},
+                   "levels/test.json: level 1: cars[1]: overlaps cars[0]"},
         BrokenCase{"BoxedIn", R"({"cols": 5, "rows": 4, "hurdles": [{"x": 0, "z": 1}, {"x": 4, "z": 1}], "cars": [{"x": 1, "z": 1, "length": 2, "axis": "x"}]})",
-                   "levels/test.json: level 2: cars[0]: boxed in by obstacles on both sides"},
+                   "levels/test.json: level 1: cars[0]: boxed in by obstacles on both sides"},
         BrokenCase{"SpeedTooHigh", R"({"cols": 4, "rows": 4, "speed": 400, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "x"}]})",
-                   "levels/test.json: level 2: speed: outside 4..40"},
-        BrokenCase{"NotAnObject", R"([1, 2])", "levels/test.json: level 2: level: not an object"}),
+                   "levels/test.json: level 1: speed: must be between 4 and 40"},
+        BrokenCase{"NotAnObject", R"([1, 2])", "levels/test.json: level 1: entry: must be an object"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(JamTable, BrokenCountsAndFilesFallBackToWhatCanBePlayed) {
     harness::Harness h;
     const std::string lv = R"({"cols": 4, "rows": 4, "cars": [{"x": 0, "z": 0, "length": 2, "axis": "x"}]})";
     JamTable t = ParseJamTable(R"({"totalLevels": 9, "nextLevel": 0, "levels": [)" + lv + "," + lv + "]}", "t.json");
-    EXPECT_TRUE(h.Logged("t.json: totalLevels: 9 is outside 1..2"));
+    EXPECT_TRUE(h.Logged("t.json: totalLevels: must be between 1 and 2"));
     EXPECT_EQ(t.totalLevels, 2);
     t = ParseJamTable(R"({"totalLevels": 2, "nextLevel": 2, "levels": [)" + lv + "," + lv + "]}", "t.json");
-    EXPECT_TRUE(h.Logged("t.json: nextLevel: 2 is outside 0..1"));
+    EXPECT_TRUE(h.Logged("t.json: nextLevel: must be between 0 and 1"));
     EXPECT_EQ(t.nextLevel, 0);
+    // Fewer levels played than written: the rest are left out, which is no error.
+    const int errors = h.Errors();
+    t = ParseJamTable(R"({"totalLevels": 1, "nextLevel": 0, "levels": [)" + lv + "," + lv + "]}", "t.json");
+    EXPECT_EQ(h.Errors(), errors);
+    EXPECT_EQ(t.levels.size(), 1u);
+    EXPECT_FALSE(t.levels[0].fallback);
+    t = ParseJamTable(R"({"totalLevels": 1, "nextLevel": 0, "levels": []})", "t.json");
+    EXPECT_TRUE(h.Logged("t.json: levels: needs at least one level"));
+    ASSERT_EQ(t.levels.size(), 1u);
+    EXPECT_TRUE(t.levels[0].fallback);
     t = ParseJamTable("{not json", "t.json");
-    EXPECT_TRUE(h.Logged("t.json: table: not a JSON object"));
+    EXPECT_TRUE(h.Logged("t.json: not valid JSON at line 1, column 3"));
     ASSERT_EQ(t.levels.size(), 1u);
     EXPECT_TRUE(t.levels[0].fallback);
     EXPECT_EQ(t.totalLevels, 1);

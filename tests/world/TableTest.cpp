@@ -121,6 +121,69 @@ TEST(LevelTable, FileWideProblemsGiveEveryLevelItsFallback) {
     }
 }
 
+// A table of levels in list order, without indexes, as long as its list, with a field of its own
+// beside the list ("played": how many levels are played).
+velmorin::world::TableRules<MiniLevel> ListRules(int& played) {
+    velmorin::world::TableRules<MiniLevel> rules = Rules();
+    rules.count = 0;
+    rules.positional = true;
+    rules.top = [&played](Reader& top, const Json& j, int count) {
+        if (!top.Int(j, "played", "", played, true, 1, count)) played = count;
+    };
+    return rules;
+}
+
+TEST(LevelTable, AListTableTakesItsLengthFromItsListAndReadsItsOwnFields) {
+    struct Case {
+        std::string text;
+        std::vector<bool> fallbacks;  // one per level
+        int played;
+        std::vector<std::string> messages;
+    };
+    const std::string good = R"({"time": 90, "stops": [[0, 10]]})";
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += (i ? "," : "") + good;
+    const Case cases[] = {
+        {R"({"played": 2, "levels": [)" + good + "," + good + "," + good + "]}", {false, false, false}, 2, {}},
+        // A broken entry keeps its place as the fallback; the field beside the list is checked
+        // against the list's length and named without a level.
+        {R"({"played": 5, "levels": [)" + good + R"(, {"time": 1, "stops": []}, [3]]})",
+         {false, true, true},
+         3,
+         {"mini.json: level 1: time: must be between 10 and 600", "mini.json: level 2: entry: must be an object",
+          "mini.json: played: must be between 1 and 3"}},
+        {R"({"played": 1, "levels": []})",
+         {true},
+         0,
+         {"mini.json: levels: needs at least one level; the plain fallback layout is used"}},
+        {R"({"played": 1, "levels": [)" + nine + "]}",
+         {true},
+         0,
+         {"mini.json: levels: has 9 entries; at most 8 are allowed; every level uses the plain fallback layout"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int played = 0;
+        const auto table = velmorin::world::ParseTable(c.text, ListRules(played));
+        ASSERT_EQ(table.levels.size(), c.fallbacks.size());
+        for (size_t i = 0; i < c.fallbacks.size(); ++i) {
+            EXPECT_EQ(table.levels[i].fallback, c.fallbacks[i]) << "level " << i;
+            EXPECT_EQ(table.levels[i].index, static_cast<int>(i)) << "its place is its index";
+        }
+        EXPECT_EQ(played, c.played) << "the table's own fields are read only when its list is";
+        EXPECT_EQ(table.errors, c.messages);
+    }
+    // A list table of a set length leaves out what lies beyond it.
+    int played = 0;
+    auto rules = ListRules(played);
+    rules.count = 1;
+    const auto table = velmorin::world::ParseTable(R"({"played": 1, "levels": [)" + good + "," + good + "]}", rules);
+    ASSERT_EQ(table.levels.size(), 1u);
+    EXPECT_FALSE(table.levels[0].fallback);
+    EXPECT_EQ(table.errors,
+              std::vector<std::string>{"mini.json: level 1: entry: lies beyond the table's 1 levels; it is left out"});
+}
+
 TEST(LevelTable, AMissingFileGivesFallbacksAndSaysSo) {
     const auto table = velmorin::world::LoadTable("levels/no_such_table.json", Rules());
     ASSERT_EQ(table.levels.size(), 2u);
@@ -128,6 +191,11 @@ TEST(LevelTable, AMissingFileGivesFallbacksAndSaysSo) {
     ASSERT_EQ(table.errors.size(), 1u);
     EXPECT_EQ(table.errors[0],
               "levels/no_such_table.json: cannot be read; every level uses the plain fallback layout");
+    // A list table, whose length its list would give, has one level to play.
+    int played = 0;
+    const auto list = velmorin::world::LoadTable("levels/no_such_table.json", ListRules(played));
+    ASSERT_EQ(list.levels.size(), 1u);
+    EXPECT_TRUE(list.levels[0].fallback);
 }
 
 }  // namespace
