@@ -4,6 +4,7 @@
 #include "platform/engine/audio/SoundSynth.h"
 #include "scenes/FirstScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/OffroadScene.h"
 #include "scenes/ParkingJamScene.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/RunnerScene.h"
@@ -29,6 +30,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(std::string(kTransportSceneName), BuildTransportScene);  // 5
     scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
     scenes.Register(kJamSceneName, BuildParkingJamScene);                    // 7
+    scenes.Register(std::string(kOffroadSceneName), BuildOffroadScene);      // 8
     // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
     scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }

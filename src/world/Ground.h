@@ -71,7 +71,7 @@ GameObject& BuildBounds(engine::Engine& e, const EdgeLook& look, const Bounds& b
 struct RoadLook {
     std::shared_ptr<engine::Material> asphalt, dirt, bridge, line, concrete;
     /// Loose stone; a look without it lays gravel roads in dirt.
-    std::shared_ptr<engine::Material> gravel;
+    std::shared_ptr<engine::Material> gravel = nullptr;
 };
 
 /// Builds road `id` under `parent`; every slab and segment is tagged "Road".

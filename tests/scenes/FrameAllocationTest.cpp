@@ -12,6 +12,7 @@
 #include "harness/Harness.h"
 #include "platform/vehicle/VehicleController.h"
 #include "TransportFixture.h"
+#include "scenes/OffroadFixture.h"
 #include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
 
@@ -122,5 +123,27 @@ TEST(FrameAllocations, ATransportLevelDrivesWithoutAllocating) {
         const long n = counting.Stop();
         EXPECT_EQ(n, 0) << Traces(n);
         EXPECT_GT(ctl->forwardSpeed(), 5.f) << "the car was driving while counted";
+    }
+}
+
+// The offroad 4x4 circling on its level's heightfield, as the transport car does above.
+TEST(FrameAllocations, AnOffroadLevelDrivesWithoutAllocating) {
+    for (int level : {0, 18}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        velmorin::testing::OffroadRun run(level);
+        vehicle::VehicleController* ctl = run.Controller();
+        ASSERT_NE(ctl, nullptr);
+        auto drive = [&] {
+            ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
+            ctl->brakeInput = 0.f;
+            ctl->steerInput = 1.f;
+            run.h.Frame();
+        };
+        for (int i = 0; i < 600; ++i) drive();
+        ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
+        Counting counting;
+        for (int i = 0; i < kCountedFrames; ++i) drive();
+        const long n = counting.Stop();
+        EXPECT_EQ(n, 0) << Traces(n);
     }
 }

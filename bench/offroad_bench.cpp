@@ -1,0 +1,115 @@
+// Frame time of the offroad levels: every level headless while the 4x4 drives its course (the
+// real-time factor), the scene's build, and the heaviest level (the largest heightfield with the
+// most props) in the desktop window when a display is available (e.g. under xvfb-run): median and
+// 99th-percentile frame and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/CountingAllocator.h"
+#include "platform/desktop/DesktopGame.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/OffroadFixture.h"
+#include "scenes/OffroadScene.h"
+
+namespace {
+
+using velmorin::testing::OffroadRun;
+using Clock = std::chrono::steady_clock;
+
+/// Long Trail Pro: a 616 m square of ground, three crossings, gates, rocks and boulders.
+constexpr int kHeaviestLevel = 18;
+constexpr double kFrame = 1.0 / 60;
+
+const bool kCounting = (counting::enabled = true);
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+}
+
+// The car circles at full lock near its start: the level's whole ground, physics and HUD run, and
+// nothing of the driver's own work is counted.
+void Circle(vehicle::VehicleController* ctl) {
+    if (ctl) {
+        ctl->throttleInput = ctl->forwardSpeed() < 20.f ? 1.f : 0.f;
+        ctl->brakeInput = 0;
+        ctl->steerInput = 1.f;
+    }
+}
+
+// Every level headless with the scripted driver on its course (its own work and allocations, path
+// look-ups each frame, included); x_real_time is game seconds per wall second.
+void BM_OffroadLevelHeadless(benchmark::State& state) {
+    OffroadRun run(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) run.DriveFrame();
+    const long long allocs0 = counting::allocations.load();
+    for (auto _ : state) {
+        if (run.Shown("OffroadHud/CompletePanel")) {
+            state.SkipWithError("the level ended before the measurement did");
+            break;
+        }
+        run.DriveFrame();
+    }
+    state.counters["x_real_time"] =
+        benchmark::Counter(kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(run.h.engine().AllObjects().size());
+}
+BENCHMARK(BM_OffroadLevelHeadless)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// Loading the scene on the heaviest level: the table, the ground's heights, mesh and collider.
+void BM_HeaviestLevelLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        OffroadRun run(kHeaviestLevel);
+        benchmark::DoNotOptimize(run.Car());
+    }
+}
+BENCHMARK(BM_HeaviestLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HeaviestLevelWindowed(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the windowed figures");
+        return;
+    }
+    OffroadRun run(kHeaviestLevel);
+    desktop::DesktopGame game(run.h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    std::string error;
+    if (!game.Start(cfg, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    vehicle::VehicleController* ctl = run.Controller();
+    for (int i = 0; i < 60; ++i) {
+        Circle(ctl);
+        game.RunFrame(kFrame);
+    }
+    std::vector<double> ms;
+    const long long allocs0 = counting::allocations.load();
+    for (auto _ : state) {
+        Circle(ctl);
+        const auto t0 = Clock::now();
+        game.RunFrame(kFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    Percentiles(state, ms);
+}
+BENCHMARK(BM_HeaviestLevelWindowed)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
