@@ -2,6 +2,7 @@
 // real-time factor), and of the game's scenes in the desktop window when a display is available
 // (e.g. under xvfb-run): median and 99th-percentile frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,13 @@ void BM_HeaviestLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelHeadless)->Unit(benchmark::kMicrosecond);
 
+// Processor time of the whole process (every thread, so the software rasterizer's workers too).
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run for the windowed figures");
@@ -120,6 +128,7 @@ void WindowFrames(benchmark::State& state, engine::Engine& engine, int quality, 
     }
     std::vector<double> ms;
     const long long allocs0 = counting::allocations.load();
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         before();
         const auto t0 = Clock::now();
@@ -128,6 +137,8 @@ void WindowFrames(benchmark::State& state, engine::Engine& engine, int quality, 
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    // Work per frame on every processor: steadier than the frame times while others load the machine.
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / static_cast<double>(state.iterations());
     Percentiles(state, ms);
     state.counters["quality"] = engine::Device::GetQualityLevel();
 }

@@ -1,5 +1,7 @@
 #include "parking_taxi/PakingPointfor1stVehcile.h"
 
+#include "parking_taxi/Gameplay_Parking_Taxi.h"
+#include "parking_taxi/Ui_Parking_Taxi.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
@@ -12,19 +14,22 @@
 
 namespace velmorin {
 
-// The parking and taxi scene's controller and HUD are reached here only, so that side can be
-// wired in one place once those classes exist; until then a parking bay logs that it lacks them.
+// The controller and HUD of the scene the bay serves: the parking and taxi scene's with `parking`,
+// else the transport scene's.
 engine::GameObject* PakingPointfor1stVehcile::ModeCarController() const {
     if (parking) {
-        engine::LogWarning("PakingPointfor1stVehcile: the parking scene's driving controls are not available");
-        return nullptr;
+        Gameplay_Parking_Taxi* c = Gameplay_Parking_Taxi::Get();
+        return c ? c->CarController.Get() : nullptr;
     }
     CarTransGameController* c = CarTransGameController::Get();
     return c ? c->CarController.Get() : nullptr;
 }
 
 engine::GameObject* PakingPointfor1stVehcile::ModeParkingImage() const {
-    if (parking) return nullptr;
+    if (parking) {
+        Ui_Parking_Taxi* hud = Ui_Parking_Taxi::Get();
+        return hud ? hud->ParkingImage.Get() : nullptr;
+    }
     CarTransUiManager* hud = CarTransUiManager::instance.Get().Get();
     return hud ? hud->ParkingImage.Get() : nullptr;
 }
@@ -35,6 +40,15 @@ void PakingPointfor1stVehcile::Start() {
         car->canControl = true;
     }
     if (engine::GameObject* controls = ModeCarController()) controls->SetActive(!parking);
+    if (parking) {
+        // In the parking scene the first vehicle is the one the player drives from the start (the
+        // level controller left the camera on the second one): it takes the camera and the car
+        // package's player slot, and the driving controls come back for it once the scene is up.
+        vehicle::VehicleSceneManager& m = vehicle::VehicleSceneManager::Get();
+        if (auto* car = GetComponent<vehicle::VehicleController>()) m.SetActivePlayerVehicle(car);
+        if (vehicle::ChaseCamera* cam = m.activePlayerCamera.Get()) cam->SetTarget(&gameObject());
+        Invoke(&PakingPointfor1stVehcile::ControlsBack, 0.f);
+    }
     if (engine::Transform* own = transform().Find("All Audio Sources"))
         allAudios = &own->gameObject();
     else
@@ -83,6 +97,11 @@ void PakingPointfor1stVehcile::OnTriggerEnter(engine::Collider& other) {
 
 void PakingPointfor1stVehcile::OnDisable() { CancelInvoke(); }
 
+void PakingPointfor1stVehcile::ControlsBack() {
+    if (GetComponent<vehicle::VehicleController>() && GetComponent<vehicle::VehicleController>()->canControl)
+        if (engine::GameObject* controls = ModeCarController()) controls->SetActive(true);
+}
+
 void PakingPointfor1stVehcile::Img_false() {
     if (engine::GameObject* image = ModeParkingImage()) image->SetActive(false);
     contacts::SetActive(Nextcar, true);
@@ -93,6 +112,10 @@ void PakingPointfor1stVehcile::Img_false() {
         if (auto* car = next->GetComponent<vehicle::VehicleController>()) m.SetActivePlayerVehicle(car);
         if (vehicle::ChaseCamera* cam = m.activePlayerCamera.Get()) cam->SetTarget(next);
     }
+    // In the parking scene the next vehicle may have stood in the level from the start, its own
+    // start long past: the driving controls come back for it here.
+    if (parking)
+        if (engine::GameObject* controls = ModeCarController()) controls->SetActive(true);
     engine::Log("yeeeeeeeeeeeeee111");
 }
 

@@ -26,6 +26,8 @@ public:
     void OnDisable() override;
 
     void Img_false();
+    /// The parking scene's driving controls, shown for this vehicle once the scene is up.
+    void ControlsBack();
 
 private:
     engine::GameObject* ModeCarController() const;

@@ -6,6 +6,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/OffroadScene.h"
 #include "scenes/ParkingJamScene.h"
+#include "scenes/ParkingTaxiScene.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "scenes/RunnerScene.h"
 #include "scenes/SelectionScene.h"
@@ -31,6 +32,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(std::string(kRunnerSceneName), BuildRunnerScene);        // 6
     scenes.Register(kJamSceneName, BuildParkingJamScene);                    // 7
     scenes.Register(std::string(kOffroadSceneName), BuildOffroadScene);      // 8
+    scenes.Register(kParkingTaxiSceneName, BuildParkingTaxiScene);           // 9
     // The game's notices about itself (saves, addresses) ride along with whichever scene comes first.
     scenes.sceneLoaded.push_back([&engine](const std::string&) { EnsureSystemNotice(engine); });
 }

@@ -26,6 +26,7 @@
 #include "runner/RunnerMusic.h"
 #include "runner/PathFollow.h"
 #include "world/Kit.h"
+#include "world/models/ModelBuilder.h"
 #include "scenes/RunnerSceneParts.h"
 
 namespace velmorin {
@@ -217,51 +218,14 @@ constexpr std::array<std::array<Color, 5>, kShopCars> kPaints{{
 
 constexpr const char* kModelNames[5] = {"HATCH", "VAN", "SPORTS", "JEEP", "SUPER"};
 
+constexpr const char* kModelRecipes[5] = {"runner_hatch", "runner_van", "runner_sports", "runner_jeep", "runner_super"};
+
+/// One of the five bodies from its recipe, in this car's paint and stripe.
 void CarModel(engine::Engine& e, GameObject& model, int car, int kind) {
-    const auto paint = Mat("Paint" + std::to_string(car) + "_" + std::to_string(kind), PaintOf(car, kind));
-    const auto glass = Mat("Glass", {0.16f, 0.22f, 0.30f, 1});
-    const auto dark = Mat("Trim", {0.10f, 0.10f, 0.12f, 1});
-    const auto light = Mat("Lamp", {1.f, 0.96f, 0.75f, 1});
-    const auto stripe = Mat("Stripe", car == 2 ? Color{0.95f, 0.80f, 0.15f, 1} : Color{0.98f, 0.98f, 0.98f, 1});
-    switch (kind) {
-        case 0:  // a rounded hatchback
-            Box(e, "Body", model, {0.82f, 0.32f, 1.30f}, {0, 0.34f, 0}, paint);
-            Box(e, "Cabin", model, {0.74f, 0.30f, 0.72f}, {0, 0.64f, -0.12f}, paint);
-            Box(e, "Windows", model, {0.76f, 0.2f, 0.60f}, {0, 0.66f, -0.12f}, glass);
-            break;
-        case 1:  // a boxy van
-            Box(e, "Body", model, {0.86f, 0.66f, 1.46f}, {0, 0.52f, 0}, paint);
-            Box(e, "Windscreen", model, {0.78f, 0.24f, 0.04f}, {0, 0.66f, 0.73f}, glass);
-            Box(e, "SideWin", model, {0.88f, 0.2f, 0.5f}, {0, 0.7f, 0.35f}, glass);
-            Box(e, "Stripe", model, {0.88f, 0.08f, 1.3f}, {0, 0.42f, 0}, stripe);
-            break;
-        case 2:  // a low sports car with a wing
-            Box(e, "Body", model, {0.86f, 0.24f, 1.50f}, {0, 0.28f, 0}, paint);
-            kit::Prop(e, "Nose", Mesh::Wedge({0.84f, 0.2f, 0.5f}), paint, {0, 0.48f, 0.35f}, {}, &model);
-            Box(e, "Canopy", model, {0.6f, 0.18f, 0.55f}, {0, 0.47f, -0.15f}, glass);
-            Box(e, "Wing", model, {0.86f, 0.05f, 0.22f}, {0, 0.62f, -0.68f}, dark);
-            Box(e, "Stripe", model, {0.16f, 0.26f, 1.52f}, {0, 0.29f, 0}, stripe);
-            break;
-        case 3:  // a tall jeep with a roof rack and a spare wheel
-            Box(e, "Body", model, {0.90f, 0.44f, 1.34f}, {0, 0.50f, 0}, paint);
-            Box(e, "Cabin", model, {0.84f, 0.32f, 0.70f}, {0, 0.88f, -0.15f}, paint);
-            Box(e, "Windows", model, {0.86f, 0.2f, 0.6f}, {0, 0.9f, -0.15f}, glass);
-            Box(e, "Rack", model, {0.8f, 0.06f, 0.6f}, {0, 1.08f, -0.15f}, dark);
-            kit::Prop(e, "Spare", Mesh::Cylinder(0.2f, 0.12f, 12), dark, {0, 0.55f, -0.73f}, {90, 0, 0}, &model);
-            break;
-        default:  // a super car: a long wedge with twin stripes
-            kit::Prop(e, "Body", Mesh::Wedge({0.9f, 0.34f, 1.6f}), paint, {0, 0.36f, 0}, {}, &model);
-            Box(e, "Base", model, {0.9f, 0.14f, 1.6f}, {0, 0.22f, 0}, paint);
-            Box(e, "Canopy", model, {0.56f, 0.14f, 0.5f}, {0, 0.5f, -0.25f}, glass);
-            Box(e, "StripeL", model, {0.08f, 0.01f, 1.4f}, {-0.12f, 0.37f, 0}, stripe, {-12, 0, 0});
-            Box(e, "StripeR", model, {0.08f, 0.01f, 1.4f}, {0.12f, 0.37f, 0}, stripe, {-12, 0, 0});
-            break;
-    }
-    const float front = kind == 1 ? 0.74f : (kind == 4 ? 0.8f : 0.66f);
-    const float lampY = kind == 1 ? 0.4f : 0.34f;
-    Box(e, "LampL", model, {0.16f, 0.08f, 0.03f}, {-0.28f, lampY, front}, light);
-    Box(e, "LampR", model, {0.16f, 0.08f, 0.03f}, {0.28f, lampY, front}, light);
-    Box(e, "Bumper", model, {0.84f, 0.08f, 0.06f}, {0, 0.2f, front + 0.02f}, dark);
+    const velmorin::models::MaterialOverrides paint{
+        {"paint", Mat("Paint" + std::to_string(car) + "_" + std::to_string(kind), PaintOf(car, kind))},
+        {"stripe", Mat(car == 2 ? "StripeGold" : "StripeWhite", car == 2 ? Color{0.95f, 0.80f, 0.15f, 1} : Color{0.98f, 0.98f, 0.98f, 1})}};
+    velmorin::models::BuildModel(e, kModelRecipes[kind], model, {}, "Body", &paint);
     model.GetComponentInChildren<engine::MeshRenderer>()->blobShadow = true;
 }
 

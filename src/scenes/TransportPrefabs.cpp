@@ -22,6 +22,7 @@
 #include "transport/doorclose.h"
 #include "world/Build.h"
 #include "world/Kit.h"
+#include "world/models/Person.h"
 
 namespace velmorin {
 
@@ -89,13 +90,11 @@ void BuildJump(engine::Engine& e, const Palette& p, Site& b, const PropSpot& pr,
     j.cube1 = &runUp;
 }
 
-/// A standing figure (officer, dummy enemy, driver): legs, body and head, origin at the feet.
+/// A standing officer (a person of the model kit in the uniform's cloth), origin at the feet.
 GameObject& Figure(engine::Engine& e, const Palette& p, const std::string& name, GameObject* parent, Vec3 pos,
                    float yaw, std::shared_ptr<engine::Material> cloth) {
     GameObject& o = Empty(e, name, parent, pos, yaw);
-    kit::Prop(e, "Legs", Mesh::Box({0.45f, 0.9f, 0.3f}), p.black, {0, 0.45f, 0}, {}, &o);
-    kit::Prop(e, "Body", Mesh::Box({0.6f, 0.7f, 0.35f}), std::move(cloth), {0, 1.25f, 0}, {}, &o);
-    kit::Prop(e, "Head", Mesh::Sphere(0.18f, 10), p.skin, {0, 1.78f, 0}, {}, &o);
+    velmorin::models::BuildPerson(e, o, {cloth, p.black, p.skin, p.black});
     return o;
 }
 
@@ -125,26 +124,17 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"house",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& h = Empty(e, "House", lv, at, pr.yaw);
-             Block(e, "Walls", &h, {9, 5, 8}, p.wall, {0, 2.5f, 0});
-             kit::Prop(e, "Roof", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, 2.0f}, {}, &h);
-             kit::Prop(e, "RoofBack", Mesh::Wedge({9.2f, 2.5f, 4.2f}), p.roofRed, {0, 6.25f, -2.0f},
-                       {0, 180, 0}, &h);
-             kit::Prop(e, "Door", Mesh::Box({1.2f, 2.2f, 0.05f}), p.trunk, {0, 1.1f, 4.02f}, {}, &h);
+             velmorin::models::BuildProp(e, "house", *lv, "House", at, pr.yaw);
          }},
         {"tree",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& tr = Empty(e, "Tree", lv, at);
-             Block(e, "Trunk", &tr, {0.5f, 3, 0.5f}, p.trunk, {0, 1.5f, 0});
-             kit::Prop(e, "Crown", Mesh::Sphere(2.2f, 10), p.leaves, {0, 4.3f, 0}, {}, &tr);
+             velmorin::models::BuildProp(e, "tree", *lv, "Tree", at, 0);
          }},
         {"lamp",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& l = Empty(e, "Lamp", lv, at, pr.yaw);
-             Block(e, "Pole", &l, {0.2f, 6, 0.2f}, p.steel, {0, 3, 0});
-             kit::Prop(e, "Head", Mesh::Box({0.5f, 0.2f, 1.2f}), p.yellow, {0, 6, 0.4f}, {}, &l);
+             velmorin::models::BuildProp(e, "lamp", *lv, "Lamp", at, pr.yaw);
          }},
         {"garage",
          [](Site& site, const PropSpot& pr, int n) {
@@ -176,8 +166,9 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"container",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             const auto& m = p.containers[static_cast<size_t>(n) % p.containers.size()];
-             Block(e, "Container", lv, {2.5f, 2.6f, 6.1f}, m, at + Vec3(0, 1.3f, 0), {0, pr.yaw, 0});
+             const velmorin::models::MaterialOverrides paint{
+                 {"steel", p.containers[static_cast<size_t>(n) % p.containers.size()]}};
+             velmorin::models::BuildProp(e, "container", *lv, "Container", at, pr.yaw, true, &paint);
          }},
         {"crate",
          [](Site& site, const PropSpot& pr, int n) {
@@ -227,7 +218,7 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
              GameObject& o2 = Figure(e, p, "PoliceMan2", lv, at + Vec3(7, 0, 2), -90, p.police);
              for (GameObject* o : {&o1, &o2}) {
                  auto clip = engine::AnimationClip::Create(id + "Salute", 0.8f, engine::WrapMode::PingPong);
-                 clip->RotationEuler("Body", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}},
+                 clip->RotationEuler("Model", {{0.f, {0, 0, 0}}, {0.8f, {0, 25, 0}}},
                                      engine::KeyInterpolation::Smooth);
                  auto ctl = std::make_shared<engine::AnimatorController>(id + o->name);
                  ctl->AddState("Welcome", 0.8f, true, clip);
@@ -240,13 +231,7 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"tyres",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             GameObject& s = Empty(e, "TyreStack", lv, at, pr.yaw);
-             for (int k = 0; k < 3; ++k)
-                 for (int h = 0; h < 3 - k; ++h)
-                     kit::Prop(e, "Tyre", Mesh::Cylinder(0.45f, 0.3f, 12), p.black,
-                               {float(k) * 0.95f - 0.95f + float(h) * 0.48f, 0.15f + float(h) * 0.3f, 0}, {},
-                               &s);
-             s.AddComponent<engine::BoxCollider>(Vec3(3, 1, 1), Vec3(0, 0.5f, 0));
+             velmorin::models::BuildProp(e, "tyre_stack", *lv, "TyreStack", at, pr.yaw);
          }},
         {"checkpoint",
          [](Site& site, const PropSpot& pr, int) { BuildCheckpoint(site.e, site.p, site, pr); }},
@@ -292,7 +277,8 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
         {"barrier",
          [](Site& site, const PropSpot& pr, int n) {
              [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
-             Block(e, "Barrier", lv, {1.0f, 1.1f, 4.0f}, p.red, at + Vec3(0, 0.55f, 0), {0, pr.yaw, 0});
+             // The recipe's arm runs along its x; the spot's barrier runs along its z.
+             velmorin::models::BuildProp(e, "barrier", *lv, "Barrier", at, pr.yaw + 90);
          }},
         {"building",
          [](Site& site, const PropSpot& pr, int n) {

@@ -28,6 +28,7 @@
 #include "world/Build.h"
 #include "world/Kit.h"
 #include "world/Stage.h"
+#include "world/models/Person.h"
 
 namespace velmorin {
 
@@ -71,6 +72,8 @@ void BuildTransportScene(engine::Engine& e) {
 }
 
 void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
+    // The kit's figures (driver, enemies) are the game's people: recipe-built and animated.
+    velmorin::models::UsePeopleForFigures();
     engine::Engine::BuildScope build(e);
     const size_t selected =
         world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());

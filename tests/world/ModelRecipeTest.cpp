@@ -56,6 +56,7 @@ TEST(ModelRecipes, BadFieldsAreNamedAndSkipped) {
         {R"({"parts": [{"shape": "extrude", "outline": [[0, 0], [1, 0]]}]})", "m.json: parts[0]: outline: needs at least 3 points", 0},
         {R"({"parts": [{"shape": "lathe", "profile": [[-1, 0], [1, 1]]}]})", "m.json: parts[0]: profile: a radius is below 0", 0},
         {R"({"nodes": [{"name": "A", "parent": "B"}], "parts": [{"shape": "box"}]})", "m.json: nodes[0]: parent: 'B' is not a node", 1},
+        {R"({"nodes": [{"name": "Knee"}, {"name": "Knee"}], "parts": [{"shape": "box"}]})", "m.json: nodes[1]: id: 'Knee' names an earlier node too", 1},
         {R"({"parts": [{"shape": "box", "material": "paint"}]})", "m.json: parts[0]: material: 'paint' is not a material", 1},
         {R"({"parts": [{"shape": "cylinder", "segments": 1000}]})", "m.json: parts[0]: segments:", 0},
     };

@@ -361,6 +361,14 @@ struct SceneRenderer::Impl {
     // The sun's shadow map.
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
+    // What the map in it was drawn for, so a frame with nearly the same view can use it again.
+    struct ShadowView {
+        bool valid = false;
+        uint64_t frame = 0;
+        Vec3 eye{0.f}, forward{0.f}, light{0.f};
+        Mat4 projection{0.f}, matrix{0.f};
+    } shadowView;
+    uint64_t frameNumber = 0;
 
     // The offscreen scene target of a frame: multisampled colour and depth, and a plain colour target
     // to resolve into before scaling.
@@ -411,6 +419,7 @@ struct SceneRenderer::Impl {
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         shadowFbo = shadowDepth = 0;
         shadowSize = 0;
+        shadowView.valid = false;
     }
 
     void ReleaseTarget() {
@@ -526,6 +535,7 @@ void SceneRenderer::SetQuality(const RenderQuality& q) {
     cur.shadowMapSize = q.shadowMapSize <= 0 ? 0 : std::clamp(q.shadowMapSize, 256, 4096);
     cur.shadowTaps = q.shadowTaps > 1 ? 4 : 1;
     cur.shadowDistance = std::clamp(q.shadowDistance, 5.f, 500.f);
+    impl_->shadowView.valid = false;
 }
 
 const RenderQuality& SceneRenderer::quality() const { return impl_->quality; }
@@ -722,6 +732,7 @@ void SceneRenderer::BeginFrame(int width, int height) {
     Impl& r = *impl_;
     r.frameW = std::max(1, width), r.frameH = std::max(1, height);
     r.inFrame = true;
+    ++r.frameNumber;
     r.scale = r.quality.renderScale;
     const int w = std::max(1, static_cast<int>(std::lround(r.frameW * r.scale)));
     const int h = std::max(1, static_cast<int>(std::lround(r.frameH * r.scale)));
@@ -886,7 +897,24 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
     const bool shadowMapped = r.quality.shadowMapSize > 0 && perspective && sunlit && !items.empty() &&
                               r.MakeShadowMap(r.quality.shadowMapSize);
     Mat4 shadowMatrix(0.f);
-    if (shadowMapped) shadowMatrix = r.DrawShadowMap(cam, env, items, casters, stats_);
+    if (shadowMapped) {
+        // The map depends on the view, the sun and the casters. A caller's list of casters is the
+        // whole frame's, so a second camera pass with the same view (an overlay camera) uses the
+        // map the first one drew. (A map kept from the frame before would leave a moving car
+        // shading itself a little out of step: stripes on its own body.)
+        Impl::ShadowView& last = r.shadowView;
+        const Vec3 forward(cam.view[0][2], cam.view[1][2], cam.view[2][2]);
+        const bool sameView = glm::distance(last.eye, cam.position) < 1e-4f &&
+                              glm::dot(last.forward, forward) > 0.99999f && last.projection == cam.projection;
+        if (last.valid && casters && r.inFrame && last.frame == r.frameNumber && sameView &&
+            last.light == env.lightDirection) {
+            shadowMatrix = last.matrix;
+            ++stats_.shadowMapsReused;
+        } else {
+            shadowMatrix = r.DrawShadowMap(cam, env, items, casters, stats_);
+            last = {true, r.frameNumber, cam.position, forward, env.lightDirection, cam.projection, shadowMatrix};
+        }
+    }
 
     glViewport(cam.x, cam.y, cam.width, cam.height);
     glEnable(GL_SCISSOR_TEST);

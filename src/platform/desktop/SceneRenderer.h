@@ -131,6 +131,8 @@ struct RenderStats {
     int triangles = 0;
     /// Meshes drawn into the shadow map (after culling to it).
     int shadowCasters = 0;
+    /// Camera passes that used the shadow map an earlier pass of the frame drew for the same view.
+    int shadowMapsReused = 0;
 };
 
 class SceneRenderer {

@@ -245,6 +245,22 @@ void SceneView::GatherParticles() {
     particleCount_ = static_cast<int>(allParticles_.size());
 }
 
+// A pass whose every pixel a later pass clears (colour and depth) over the same display shows
+// nothing: a car's inside camera left on under the chase camera would otherwise cost a whole frame.
+bool PassOverdrawn(const std::vector<engine::CameraPass>& passes, size_t index) {
+    const engine::CameraPass& p = passes[index];
+    for (size_t j = index + 1; j < passes.size(); ++j) {
+        const engine::CameraPass& q = passes[j];
+        if (q.targetDisplay != p.targetDisplay) continue;
+        if (q.clearFlags != engine::CameraClearFlags::Skybox && q.clearFlags != engine::CameraClearFlags::SolidColor)
+            continue;
+        const engine::Rect& a = p.pixelRect;
+        const engine::Rect& b = q.pixelRect;
+        if (b.x <= a.x && b.y <= a.y && b.x + b.width >= a.x + a.width && b.y + b.height >= a.y + a.height) return true;
+    }
+    return false;
+}
+
 void SceneView::Render(const engine::RenderFrame& frame) {
     if (!renderer_.ready()) return;
     if (engine_.scenes().loadCount() != loadCountSeen_) {
@@ -268,8 +284,10 @@ void SceneView::Render(const engine::RenderFrame& frame) {
     if (shadowMaps_) GatherCasters(frame, interpolate);
     renderer_.BeginFrame(frame.screen.width, frame.screen.height);
 
-    for (const engine::CameraPass& pass : frame.passes) {
+    for (size_t i = 0; i < frame.passes.size(); ++i) {
+        const engine::CameraPass& pass = frame.passes[i];
         if (pass.targetDisplay != 0) continue;  // one display on the desktop
+        if (PassOverdrawn(frame.passes, i)) continue;
         CameraView cam;
         cam.view = pass.view;
         cam.projection = pass.projection;

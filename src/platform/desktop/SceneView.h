@@ -82,6 +82,10 @@ private:
 /// The scene's environment for the renderer: sky gradient, fog, the sun and the ambient light.
 Environment EnvironmentOf(const engine::RenderFrame& frame);
 
+/// True when a later pass of the frame clears every pixel of pass `index` on the same display, so
+/// drawing it would show nothing.
+bool PassOverdrawn(const std::vector<engine::CameraPass>& passes, size_t index);
+
 /// What a row of the quality table asks of the renderer.
 RenderQuality RenderQualityOf(const engine::QualityPreset& preset);
 

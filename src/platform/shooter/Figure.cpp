@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Renderer.h"
@@ -50,7 +52,18 @@ FigureLook FigureLook::Default() {
             Colour("Shooter/Skin", {0.80f, 0.60f, 0.46f, 1}), Colour("Shooter/Boots", {0.09f, 0.08f, 0.08f, 1})};
 }
 
+namespace {
+engine::RunStatic<FigureBuilder> figureBuilder;
+}
+
+void SetFigureBuilder(FigureBuilder builder) { figureBuilder.Get() = std::move(builder); }
+
 GameObject& BuildFigure(engine::Engine& e, GameObject& parent, const FigureLook& look) {
+    if (const FigureBuilder& build = figureBuilder.Get()) {
+        GameObject& model = build(e, parent, look);
+        if (!model.GetComponent<FigureMotion>()) model.AddComponent<FigureMotion>();
+        return model;
+    }
     engine::Engine::BuildScope scope(e);
     GameObject& model = Joint(e, "Model", parent, Vec3(0.f));
     GameObject& hips = Joint(e, "Hips", model, {0, 0.95f, 0});
@@ -87,17 +100,50 @@ GameObject& BuildFigure(engine::Engine& e, GameObject& parent, const FigureLook&
 void FigureMotion::Awake() {
     body_ = gameObject().GetComponentInParent<engine::Rigidbody>();
     enemy_ = gameObject().GetComponentInParent<EnemyAI>();
+    animator_ = gameObject().GetComponent<engine::Animator>();
+}
+
+void FigureMotion::GetIn() {
+    if (engine::Animator* a = animator_.Get()) a->SetTrigger("getIn");
 }
 
 void FigureMotion::Update() {
-    if (ShooterHooks::Paused()) return;
+    engine::Animator* animator = animator_.Get();
+    if (ShooterHooks::Paused()) {
+        if (animator) animator->speed = 0;
+        return;
+    }
     const float dt = engine::GameTime().deltaTime();
-    float speed = 0;
+    // Over the ground: the body's velocity, or the figure's own steps when something else moves it
+    // (a passenger walked along a path).
+    const Vec3 at = transform().position();
     if (engine::Rigidbody* rb = body_.Get()) {
         const Vec3 v = rb->velocity();
-        speed = std::sqrt(v.x * v.x + v.z * v.z);
+        speed_ = std::sqrt(v.x * v.x + v.z * v.z);
+    } else if (measured_ && dt > 0) {
+        const Vec3 d = at - lastPosition_;
+        speed_ = std::sqrt(d.x * d.x + d.z * d.z) / dt;
     }
-    if (const EnemyAI* ai = enemy_.Get(); ai && ai->isDead()) return;  // it keeps the pose it fell in
+    lastPosition_ = at;
+    measured_ = true;
+    if (const EnemyAI* ai = enemy_.Get(); ai && ai->isDead()) {
+        if (animator) animator->SetEnabled(false);  // it keeps the pose it fell in
+        return;
+    }
+    if (!animator) {
+        Swing(dt);
+        return;
+    }
+    animator->SetFloat("speed", speed_);
+    animator->SetBool("aim", aiming);
+    // The steps keep pace with the ground: the clips are made for 1.4 m/s walking, 4.5 m/s running.
+    if (animator->IsName("Walk") || animator->IsName("ShootWalk")) animator->speed = std::clamp(speed_ / 1.4f, 0.6f, 1.8f);
+    else if (animator->IsName("Run")) animator->speed = std::clamp(speed_ / 4.5f, 0.7f, 1.6f);
+    else animator->speed = 1;
+}
+
+void FigureMotion::Swing(float dt) {
+    const float speed = speed_;
     const float walk = std::clamp(speed / 3.f, 0.f, 1.f);
     phase_ = std::fmod(phase_ + dt * (2.f + speed * 1.6f), 6.2831853f);
     const float s = std::sin(phase_);

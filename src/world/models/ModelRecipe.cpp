@@ -99,6 +99,7 @@ bool ReadPart(const json& j, const std::string& where, std::vector<std::string>&
     r.Text("shape", p.shape);
     if (std::find(std::begin(kShapes), std::end(kShapes), p.shape) == std::end(kShapes))
         r.Problem("shape", "'" + p.shape + "' is not a shape (box, bevelBox, cylinder, tyre, lathe, extrude, sphere)");
+    r.Text("name", p.name);
     r.Text("node", p.node);
     r.Text("material", p.material);
     r.Vec("at", p.at, -50, 50);
@@ -188,12 +189,16 @@ Recipe ParseRecipe(const std::string& text, const std::string& file) {
                     }
                     Reader r{nodes[i], where, out.problems};
                     r.Text("name", n.name);
+                    r.Text("id", n.id);
+                    if (n.id.empty()) n.id = n.name;
                     r.Text("parent", n.parent);
                     r.Vec("pivot", n.pivot, -50, 50);
                     r.Vec("rotate", n.rotate, -720, 720);
                     if (n.name.empty()) r.Problem("name", "missing");
+                    if (std::any_of(out.nodes.begin(), out.nodes.end(), [&](const NodeSpec& o) { return o.id == n.id; }))
+                        r.Problem("id", "'" + n.id + "' names an earlier node too");
                     const bool known = n.parent.empty() || std::any_of(out.nodes.begin(), out.nodes.end(),
-                                                                        [&](const NodeSpec& o) { return o.name == n.parent; });
+                                                                        [&](const NodeSpec& o) { return o.id == n.parent; });
                     if (!known) r.Problem("parent", "'" + n.parent + "' is not a node listed before it");
                     if (r.ok) out.nodes.push_back(n);
                 }
@@ -206,7 +211,7 @@ Recipe ParseRecipe(const std::string& text, const std::string& file) {
             for (size_t i = 0; i < list->size(); ++i) {
                 PartSpec& p = (*list)[i];
                 const std::string where = file + ": " + (list == &out.parts ? "parts" : "wheel") + "[" + std::to_string(i) + "]";
-                if (!p.node.empty() && std::none_of(out.nodes.begin(), out.nodes.end(), [&](const NodeSpec& n) { return n.name == p.node; })) {
+                if (!p.node.empty() && std::none_of(out.nodes.begin(), out.nodes.end(), [&](const NodeSpec& n) { return n.id == p.node; })) {
                     out.problems.push_back(where + ": node: '" + p.node + "' is not a node; the part goes on the root");
                     p.node.clear();
                 }

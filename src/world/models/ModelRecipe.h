@@ -7,7 +7,8 @@
 //
 //   {"name": "taxi",
 //    "materials": {"paint": {"color": [1, 0.8, 0.1], "gloss": 0.6, "shared": "TaxiPaint"}, ...},
-//    "nodes": [{"name": "DoorL", "parent": "", "pivot": [-0.9, 0.5, 0.9]}],
+//    "nodes": [{"name": "DoorL", "parent": "", "pivot": [-0.9, 0.5, 0.9]},
+//              {"name": "Knee", "id": "KneeL", "parent": "LegL", "pivot": [-0.1, 0.47, 0]}],
 //    "parts": [{"shape": "bevelBox", "size": [1.8, 0.6, 4.2], "bevel": 0.08, "at": [0, 0.7, 0],
 //               "material": "paint"},
 //              {"shape": "extrude", "outline": [[-2, 0], [2, 0], [1.5, 0.6]], "depth": 1.7, "axis": "x", ...}],
@@ -37,15 +38,19 @@ struct MaterialSpec {
 };
 
 struct NodeSpec {
-    std::string name;
-    std::string parent;  ///< empty: the model's root
+    std::string name;    ///< the object's name (several nodes may share one: a knee on each leg)
+    std::string id;      ///< how parts and other nodes name this one; the name unless given
+    std::string parent;  ///< a node's id; empty: the model's root
     engine::Vec3 pivot{0.f};  ///< in the model's space
     engine::Vec3 rotate{0.f};  ///< Euler degrees
 };
 
 struct PartSpec {
     std::string shape;
-    std::string node;  ///< empty: the model's root
+    /// A named part is an object of its own under its node, drawn alone (a sleeve that takes the
+    /// shirt's cloth, a hand that stays bare); unnamed parts are merged into their node's mesh.
+    std::string name;
+    std::string node;  ///< a node's id; empty: the model's root
     std::string material;
     engine::Vec3 at{0.f}, rotate{0.f};  ///< in the node's space (Euler degrees)
     engine::Vec3 size{1.f};

@@ -1,0 +1,1 @@
+#include "parking_taxi/All_Passengers.h"

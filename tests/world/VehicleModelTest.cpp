@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "harness/Harness.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleFactory.h"
+#include "world/models/ModelBuilder.h"
+#include "world/models/VehicleLights.h"
+#include "world/models/WheelEffects.h"
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/physics/Collider.h"
+
+namespace {
+
+using velmorin::models::VehicleLights;
+using velmorin::models::WheelEffects;
+
+struct PoliceCar {
+    engine::GameObject* root = nullptr;
+    vehicle::VehicleController* controller = nullptr;
+    VehicleLights* lights = nullptr;
+    engine::MeshRenderer* body = nullptr;
+    WheelEffects* effects = nullptr;
+};
+
+PoliceCar Build(harness::Harness& h, engine::Vec3 at) {
+    PoliceCar c;
+    vehicle::CarSpec spec;
+    c.root = &vehicle::CreateVehicle(h.engine(), spec, at);
+    c.controller = c.root->GetComponent<vehicle::VehicleController>();
+    engine::GameObject& model = h.engine().CreateObject("Model", c.root);
+    const auto built = velmorin::models::BuildModel(h.engine(), "police_car", model, velmorin::models::WheelMounts(*c.root));
+    c.lights = built.root->GetComponent<VehicleLights>();
+    c.body = built.root->GetComponent<engine::MeshRenderer>();
+    c.effects = built.root->GetComponent<WheelEffects>();
+    return c;
+}
+
+// A slab of ground 200 m square, its top at y = 0, drawn with `texture`.
+void Ground(harness::Harness& h, const std::string& texture) {
+    engine::GameObject& g = h.engine().CreateObject("Ground");
+    g.transform().localPosition = {0, -0.5f, 0};
+    g.AddComponent<engine::BoxCollider>(engine::Vec3(200, 1, 200));
+    auto& r = g.AddComponent<engine::MeshRenderer>();
+    r.mesh = engine::Mesh::Box({200, 1, 200});
+    r.SetSharedMaterial(engine::Materials::Define("TestGround/" + texture, "Standard", [&](engine::Material& m) {
+        m.SetColor({0.55f, 0.42f, 0.3f, 1});
+        m.SetMainTexture(texture);
+    }));
+}
+
+int Particles(const PoliceCar& c, const char* name) {
+    int n = 0;
+    for (auto* ps : c.root->GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (ps->gameObject().name == name) n += ps->particleCount();
+    return n;
+}
+
+// The brightest emission among a renderer's materials whose name has `part` in it.
+float Glow(const engine::MeshRenderer& r, const std::string& part) {
+    float most = 0;
+    for (const auto& m : r.sharedMaterials())
+        if (m && m->name().find(part) != std::string::npos && m->HasProperty(engine::kEmissionColorProperty))
+            most = std::max(most, m->emissionColor().r + m->emissionColor().g + m->emissionColor().b);
+    return most;
+}
+
+// Tail lights glow while this car brakes and no other; the roof lights take turns; the paint stays
+// the run-wide one the outfit screen changes.
+TEST(VehicleLights, BrakeLightsGlowOnThisCarAndBeaconsTakeTurns) {
+    harness::Harness h;
+    PoliceCar a = Build(h, {0, 0.5f, 0}), b = Build(h, {6, 0.5f, 0});
+    ASSERT_TRUE(a.controller && a.lights && a.body && b.body);
+    h.Frames(3);
+    EXPECT_FALSE(a.lights->braking());
+    const float dim = Glow(*a.body, "taillight");
+
+    a.controller->brakeInput = 1;
+    h.Frames(2);
+    EXPECT_TRUE(a.lights->braking());
+    EXPECT_GT(Glow(*a.body, "taillight"), dim * 2 + 0.3f) << "the tail lights light up";
+    EXPECT_FLOAT_EQ(Glow(*b.body, "taillight"), dim) << "the other car's stay as they were";
+    a.controller->brakeInput = 0;
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(Glow(*a.body, "taillight"), dim);
+
+    bool red = false, blue = false, both = false;
+    for (int i = 0; i < 60; ++i) {
+        h.Frame();
+        red |= a.lights->redLit();
+        blue |= a.lights->blueLit();
+        both |= a.lights->redLit() && a.lights->blueLit();
+        if (a.lights->redLit()) {
+            EXPECT_GT(Glow(*a.body, "lightred"), Glow(*a.body, "lightblue"));
+        }
+    }
+    EXPECT_TRUE(red && blue && !both);
+
+    bool sharedPaint = false;
+    for (const auto& m : a.body->sharedMaterials()) sharedPaint |= m && m->name() == "PoliceCarPaint";
+    EXPECT_TRUE(sharedPaint);
+}
+
+// Rubber smokes from the rear wheels in a handbrake turn on asphalt, not in a plain drive; on dirt
+// the wheels throw dust instead.
+TEST(WheelEffects, SmokeInAHandbrakeTurnAndDustOnDirt) {
+    for (const char* texture : {"asphalt", "dirt"}) {
+        SCOPED_TRACE(texture);
+        harness::Harness h;
+        Ground(h, texture);
+        PoliceCar car = Build(h, {0, 0.6f, 0});
+        ASSERT_TRUE(car.controller && car.effects);
+        car.controller->throttleInput = 1;
+        h.Seconds(2.5);
+        const bool dirt = std::string(texture) == "dirt";
+        EXPECT_EQ(car.effects->ground(), dirt ? WheelEffects::Ground::Loose : WheelEffects::Ground::Hard);
+        EXPECT_FALSE(car.effects->smoking()) << "a plain drive";
+        EXPECT_EQ(Particles(car, "TyreSmoke"), 0);
+        EXPECT_EQ(Particles(car, "Dust") > 0, dirt);
+        car.controller->throttleInput = 0;
+        car.controller->handbrakeInput = 1;
+        car.controller->steerInput = 1;
+        h.Seconds(0.5);
+        EXPECT_EQ(Particles(car, "TyreSmoke") > 0, !dirt);
+    }
+}
+
+}  // namespace
