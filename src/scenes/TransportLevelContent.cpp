@@ -35,6 +35,8 @@ void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameOb
     const transportlook::Palette& p = site.p;
     for (size_t i = 0; i < L.roads.size(); ++i)
         world::BuildRoad(e, site.roadLook, L.roads[i], level, static_cast<int>(i));
+    world::BuildBounds(e, {p.steel, p.water, p.concrete, site.groundMat, {p.wall, p.concrete, p.hangar, p.containers[0], p.containers[1]}},
+                       L.bounds, level);
     for (size_t i = 0; i < L.hills.size(); ++i)
         world::BuildHill(e, L.hills[i], level, site.groundMat, static_cast<int>(i));
     for (const TransportBox& w : L.water) {

@@ -65,6 +65,88 @@ void ReadLift(Reader& c, const json& lift, TransportLevel& L) {
     L.hasLift = ok;
 }
 
+// The world's edge: a rectangle round everything the level holds, and what closes each side.
+void ReadBounds(Reader& c, const json& j, TransportLevel& L) {
+    const json* b = Get(j, "bounds");
+    if (!b) {
+        // Not drawn by hand: a fence 30 m round everything the car drives on.
+        float x0 = L.start.position.x, x1 = x0, z0 = L.start.position.z, z1 = z0;
+        const auto grow = [&](const Vec3& p) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+        };
+        grow(L.truck.pose.position);
+        for (const Vec3& p : L.route) grow(p);
+        for (const TransportRoad& r : L.roads)
+            for (const Vec3& p : r.points) grow(p);
+        if (L.hasHandover) grow(L.handover.start.position);
+        L.bounds.minX = x0 - 30, L.bounds.maxX = x1 + 30, L.bounds.minZ = z0 - 30, L.bounds.maxZ = z1 + 30;
+        return;
+    }
+    if (!b->is_object()) {
+        c.Error("bounds", "must be an object with min, max and edge");
+        return;
+    }
+    Vec3 lo, hi;
+    bool ok = c.PointField(*b, "min", "bounds", lo, true);
+    ok = c.PointField(*b, "max", "bounds", hi, true) && ok;
+    if (!ok) return;
+    const float maxSide = static_cast<float>(c.Limit("boundsSide"));
+    if (hi.x - lo.x < 40 || hi.z - lo.z < 40 || hi.x - lo.x > maxSide || hi.z - lo.z > maxSide) {
+        c.Error("bounds", "must be at least 40 m and at most " + Num(maxSide) + " m on each side, with max beyond min");
+        return;
+    }
+    L.bounds.minX = lo.x;
+    L.bounds.minZ = lo.z;
+    L.bounds.maxX = hi.x;
+    L.bounds.maxZ = hi.z;
+    const json* edge = Get(*b, "edge");
+    const auto kind = [&](const json& v, const std::string& field, std::string& out) {
+        for (const char* k : world::kEdgeKinds)
+            if (v.is_string() && v.get<std::string>() == k) {
+                out = k;
+                return;
+            }
+        c.Error(field, "must be one of buildings, fence, hills, water");
+    };
+    if (!edge) return;
+    if (edge->is_array()) {
+        if (edge->size() != 4) {
+            c.Error("bounds.edge", "a list names the four sides: south, east, north, west");
+            return;
+        }
+        for (size_t i = 0; i < 4; ++i) kind((*edge)[i], At("bounds.edge", i), L.bounds.edges[i]);
+    } else {
+        std::string k;
+        kind(*edge, "bounds.edge", k);
+        if (!k.empty())
+            for (std::string& side : L.bounds.edges) side = k;
+    }
+}
+
+// Everything the car drives over or to lies inside the world's edge.
+void CheckInsideBounds(Reader& c, const TransportLevel& L) {
+    // The first point outside is named; the rest of a misplaced map would only repeat it.
+    bool named = false;
+    const auto inside = [&](const Vec3& p, const std::string& field) {
+        if (named || L.bounds.Contains(p, 2.f)) return;
+        c.Error(field, "lies outside the bounds (or within 2 m of the edge)");
+        named = true;
+    };
+    inside(L.start.position, "start");
+    inside(L.truck.pose.position, "truck");
+    for (size_t i = 0; i < L.route.size(); ++i) inside(L.route[i], At("route", i));
+    for (size_t r = 0; r < L.roads.size(); ++r)
+        for (size_t i = 0; i < L.roads[r].points.size(); ++i) inside(L.roads[r].points[i], At(At("roads", r) + ".points", i));
+    for (size_t i = 0; i < L.onFoot.size(); ++i) {
+        inside(L.onFoot[i].marker.position, At("onFoot", i) + ".marker");
+        inside(L.onFoot[i].car.position, At("onFoot", i) + ".car");
+    }
+    if (L.hasHandover) {
+        inside(L.handover.start.position, "handover.start");
+        inside(L.handover.bay.position, "handover.bay");
+    }
+}
+
 void ReadLevelBody(Reader& c, const json& j, TransportLevel& L) {
     c.Text(j, "name", "", L.name, false);
     c.Text(j, "vehicle", "", L.vehicle, true, {"police", "forklift"});
@@ -189,6 +271,9 @@ void ReadLevelBody(Reader& c, const json& j, TransportLevel& L) {
 
     if (const json* lift = Get(j, "lift")) ReadLift(c, *lift, L);
 
+    ReadBounds(c, j, L);
+    if (c.Ok()) CheckInsideBounds(c, L);
+
     if (!L.route.empty() && c.Ok()) {
         const Vec3 end = L.route.back(), truck = L.truck.pose.position;
         if (glm::length(Vec3(end.x - truck.x, 0, end.z - truck.z)) > 1.f)
@@ -210,6 +295,7 @@ TransportLevel FallbackTransportLevel(int index) {
     L.route = {Vec3(0.f), Vec3(0, 0, 60), Vec3(0, 0, 140)};
     L.roads.push_back({L.route, 10, "asphalt"});
     L.truck.pose = {L.route.back(), 0.f};
+    L.bounds = {-60, -40, 60, 180};
     L.fromTable = false;
     return L;
 }

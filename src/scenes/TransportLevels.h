@@ -102,6 +102,8 @@ struct TransportLevel {
     /// Set on a two-vehicle level: the first vehicle and its bay.
     bool hasHandover = false;
     TransportHandover handover;
+    /// The edge of the level's world: the car cannot leave this rectangle.
+    world::Bounds bounds;
     std::vector<TransportRoad> roads;
     /// The driving line from the start to the truck's loading point.
     std::vector<engine::Vec3> route;
@@ -139,6 +141,7 @@ inline constexpr LevelLimit kTransportLimits[] = {
     {"text", 400},                   // characters of a name, objective or message
     {"boxSide", 1000},               // m, each side of a water, fail-zone, fall or drop box
     {"hillRadius", 1000},            // m
+    {"boundsSide", 3000},            // m, each side of the world's edge
     {"roads", 64},
     {"points", 512},                 // points of a road or a route
     {"hills", 64},

@@ -35,6 +35,7 @@ inline std::shared_ptr<engine::Material> Surf(const std::string& name, Color c, 
 struct Palette {
     std::shared_ptr<engine::Material> asphalt = Surf("Asphalt", {0.92f, 0.93f, 0.96f, 1}, {"asphalt", 6.f, 0.05f});
     std::shared_ptr<engine::Material> dirt = Surf("Dirt", {0.95f, 0.9f, 0.85f, 1}, {"dirt", 5.f});
+    std::shared_ptr<engine::Material> gravel = Surf("Gravel", {0.9f, 0.88f, 0.84f, 1}, {"gravel", 4.f});
     std::shared_ptr<engine::Material> bridge = Surf("Bridge", {0.8f, 0.78f, 0.76f, 1}, {"concrete", 4.f});
     std::shared_ptr<engine::Material> line = Mat("RoadLine", {0.95f, 0.92f, 0.75f, 1});
     std::shared_ptr<engine::Material> water =

@@ -280,6 +280,60 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
              // The recipe's arm runs along its x; the spot's barrier runs along its z.
              velmorin::models::BuildProp(e, "barrier", *lv, "Barrier", at, pr.yaw + 90);
          }},
+        {"building",
+         [](Site& site, const PropSpot& pr, int n) {
+             [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
+             // A block of flats or offices, its front (+Z) to the street; height and colour vary
+             // with the prop's number so a street is not one copy.
+             static const float kFloors[] = {3, 5, 4, 7, 3, 6};
+             const float h = kFloors[n % 6] * 3.2f;
+             const auto& walls = n % 3 == 0 ? p.wall : n % 3 == 1 ? p.concrete : p.containers[static_cast<size_t>(n) % p.containers.size()];
+             GameObject& b = Empty(e, "Building", lv, at, pr.yaw);
+             Block(e, "Walls", &b, {12, h, 10}, walls, {0, h * 0.5f, 0});
+             // One glazed band up the front and the door: few parts, so a street of them stays cheap.
+             kit::Prop(e, "Windows", Mesh::Box({8, h - 4.f, 0.05f}), p.glass, {0, h * 0.5f + 1.2f, 5.03f}, {}, &b);
+             kit::Prop(e, "Entrance", Mesh::Box({2.4f, 2.4f, 0.06f}), p.black, {0, 1.2f, 5.04f}, {}, &b);
+         }},
+        {"parked_car",
+         [](Site& site, const PropSpot& pr, int n) {
+             [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
+             // A car parked at the kerb: solid, it stays where it is.
+             const auto& paint = p.containers[static_cast<size_t>(n + 1) % p.containers.size()];
+             GameObject& c = Empty(e, "ParkedCar", lv, at, pr.yaw);
+             Block(e, "Body", &c, {1.8f, 0.8f, 4.3f}, paint, {0, 0.75f, 0});
+             kit::Prop(e, "Cabin", Mesh::Box({1.6f, 0.6f, 2.2f}), p.glass, {0, 1.45f, -0.2f}, {}, &c);
+             for (float z : {-1.35f, 1.35f})
+                 for (float x : {-0.85f, 0.85f})
+                     kit::Prop(e, "Wheel", Mesh::Cylinder(0.36f, 0.25f, 12), p.black, {x, 0.36f, z}, {0, 0, 90}, &c);
+         }},
+        {"rock",
+         [](Site& site, const PropSpot& pr, int n) {
+             [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
+             const float r = 1.2f + float(n % 4) * 0.6f;
+             GameObject& rk = Empty(e, "Rock", lv, at, pr.yaw);
+             kit::Prop(e, "Stone", Mesh::Sphere(r, 7), p.concrete, {0, r * 0.45f, 0}, {12, 0, 8}, &rk);
+             rk.AddComponent<engine::BoxCollider>(Vec3(r * 1.5f, r * 1.2f, r * 1.5f), Vec3(0, r * 0.5f, 0));
+         }},
+        {"fence",
+         [](Site& site, const PropSpot& pr, int n) {
+             [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
+             // Ten metres of wire fence on posts, along its yaw.
+             GameObject& f = Empty(e, "Fence", lv, at, pr.yaw);
+             for (float z : {-5.f, 0.f, 5.f}) kit::Prop(e, "Post", Mesh::Box({0.15f, 2.2f, 0.15f}), p.steel, {0, 1.1f, z}, {}, &f);
+             kit::Prop(e, "Wire", Mesh::Box({0.04f, 1.6f, 10}), p.steel, {0, 1.2f, 0}, {}, &f);
+             f.AddComponent<engine::BoxCollider>(Vec3(0.3f, 2.2f, 10), Vec3(0, 1.1f, 0));
+         }},
+        {"island",
+         [](Site& site, const PropSpot& pr, int n) {
+             [[maybe_unused]] auto [e, p, lv, id, at] = Where(site, pr, n);
+             // The middle of a roundabout: a kerbed lawn with a tree; solid, so it is driven round.
+             GameObject& i = Empty(e, "Island", lv, at, pr.yaw);
+             kit::Prop(e, "Kerb", Mesh::Cylinder(10.5f, 0.3f, 24), p.concrete, {0, 0.15f, 0}, {}, &i);
+             kit::Prop(e, "Lawn", Mesh::Cylinder(10.f, 0.34f, 24), p.green, {0, 0.17f, 0}, {}, &i);
+             Block(e, "Trunk", &i, {0.6f, 3.5f, 0.6f}, p.trunk, {0, 1.75f, 0});
+             kit::Prop(e, "Crown", Mesh::Sphere(2.6f, 10), p.leaves, {0, 4.6f, 0}, {}, &i);
+             i.AddComponent<engine::BoxCollider>(Vec3(14, 1.2f, 14), Vec3(0, 0.6f, 0));
+         }},
         {"wreck", [](Site& site, const PropSpot& pr, int n) { Airframe(Where(site, pr, n), pr.yaw, true); }},
         {"plane", [](Site& site, const PropSpot& pr, int n) { Airframe(Where(site, pr, n), pr.yaw, false); }},
     };

@@ -79,7 +79,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
         world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());
     const TransportLevel& current = table.levels[selected];
     transportlook::Palette p;
-    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete};
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);
@@ -88,7 +88,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     const auto skies = LightTransportScene(e, current);
     GameObject& world = Empty(e, "World", nullptr);
     const auto groundMat = TransportGround(current);
-    BuildTransportScenery(e, p, world, groundMat, skies);
+    BuildTransportScenery(e, p, world, groundMat, skies, current.bounds);
 
     // ---- vehicle package: manager, driving controls, chase camera, interior camera
     // The package's scene manager first: the camera rig makes itself its player camera.

@@ -1,5 +1,6 @@
 #include "scenes/TransportScenery.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/CarDemo.h"
@@ -108,8 +109,12 @@ std::shared_ptr<engine::Material> TransportGround(const TransportLevel& played) 
 
 void BuildTransportScenery(engine::Engine& e, const Palette& p, GameObject& world,
                            std::shared_ptr<engine::Material> groundMat,
-                           const std::vector<std::shared_ptr<engine::Material>>& skies) {
-    world::GroundPlane(e, "Ground", 3000, std::move(groundMat), {0, 0, 200}, world);
+                           const std::vector<std::shared_ptr<engine::Material>>& skies, const world::Bounds& edge) {
+    // The ground reaches past the level's edge to the horizon the fog hides; the walls of the
+    // edge keep the car inside.
+    const Vec3 middle((edge.minX + edge.maxX) * 0.5f, 0, (edge.minZ + edge.maxZ) * 0.5f);
+    const float reach = std::max(edge.maxX - edge.minX, edge.maxZ - edge.minZ) + 1200.f;
+    world::GroundPlane(e, "Ground", reach, std::move(groundMat), middle, world);
     Scenery scenery = BuildScenery(e, p, world);
     auto& assets = world.AddComponent<LevelWiseAssets>();
     assets.Airport = scenery.airport;

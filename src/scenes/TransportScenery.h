@@ -23,10 +23,11 @@ std::vector<std::shared_ptr<engine::Material>> LightTransportScene(engine::Engin
 /// The ground material of `played`: its colour as a tint of the texture it is closest to.
 std::shared_ptr<engine::Material> TransportGround(const TransportLevel& played);
 
-/// The ground plane and the scenery under `world`, handed to a LevelWiseAssets on it with `skies`.
+/// The ground plane (reaching well past `edge`, the played level's bounds) and the scenery under
+/// `world`, handed to a LevelWiseAssets on it with `skies`.
 void BuildTransportScenery(engine::Engine& e, const transportlook::Palette& p, engine::GameObject& world,
                            std::shared_ptr<engine::Material> groundMat,
-                           const std::vector<std::shared_ptr<engine::Material>>& skies);
+                           const std::vector<std::shared_ptr<engine::Material>>& skies, const world::Bounds& edge);
 
 /// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
 /// outfit screen's, worn as CarDemo (and the level controller) dress it.

@@ -13,7 +13,10 @@ namespace velmorin::world {
 using engine::Mesh;
 
 GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, GameObject& parent, int id) {
-    auto mat = r.surface == "dirt" ? look.dirt : r.surface == "bridge" ? look.bridge : look.asphalt;
+    auto mat = r.surface == "dirt"     ? look.dirt
+               : r.surface == "gravel" ? (look.gravel ? look.gravel : look.dirt)
+               : r.surface == "bridge" ? look.bridge
+                                       : look.asphalt;
     GameObject& road = Empty(e, "Road" + std::to_string(id), &parent);
     for (size_t i = 0; i + 1 < r.points.size(); ++i) {
         const Vec3 a = r.points[i], b = r.points[i + 1];
@@ -33,7 +36,7 @@ GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, Ga
         seg.tag = "Road";
         GameObject& slab = Block(e, "Slab", &seg, {r.width, 0.3f, len}, mat, {0, -0.13f, 0});
         slab.tag = "Road";
-        if (r.surface != "dirt")
+        if (r.surface != "dirt" && r.surface != "gravel")
             kit::Prop(e, "Line", Mesh::Box({0.25f, 0.02f, std::max(1.f, len - r.width)}), look.line,
                       {0, 0.03f, 0}, {}, &seg);
         if (r.surface == "bridge" || a.y > 1 || b.y > 1) {
@@ -93,6 +96,103 @@ GameObject& BuildVolume(engine::Engine& e, const std::string& name, const std::s
     kit::Prop(e, sheetName, Mesh::Box({b.size.x, sheetThickness, b.size.z}), std::move(m), {0, sheetY, 0}, {},
               &v);
     return v;
+}
+
+namespace {
+
+// Height of the walls: above any jump's arc near the edge.
+constexpr float kWallHeight = 12.f;
+constexpr float kWallThickness = 2.f;
+
+// A small deterministic spread, so the edge of one level looks the same every time it is built.
+float Spread(int i, float lo, float hi) {
+    const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+    return lo + (hi - lo) * float(h % 1000u) / 999.f;
+}
+
+}  // namespace
+
+GameObject& BuildBounds(engine::Engine& e, const EdgeLook& look, const Bounds& b, GameObject& parent) {
+    GameObject& root = Empty(e, "Bounds", &parent);
+    const float w = b.maxX - b.minX, l = b.maxZ - b.minZ;
+    const Vec3 mid((b.minX + b.maxX) * 0.5f, 0, (b.minZ + b.maxZ) * 0.5f);
+    // Each side: its middle on the line, the outward direction and its length.
+    struct Side {
+        Vec3 at, out;
+        float length;
+    };
+    const Side sides[4] = {{{mid.x, 0, b.minZ}, {0, 0, -1}, w},
+                           {{b.maxX, 0, mid.z}, {1, 0, 0}, l},
+                           {{mid.x, 0, b.maxZ}, {0, 0, 1}, w},
+                           {{b.minX, 0, mid.z}, {-1, 0, 0}, l}};
+    for (int i = 0; i < 4; ++i) {
+        const Side& s = sides[i];
+        const bool alongX = s.out.z != 0;
+        // The walls overlap at the corners, so there is no gap to squeeze through.
+        const float len = s.length + 2 * kWallThickness;
+        const Vec3 size = alongX ? Vec3(len, kWallHeight, kWallThickness) : Vec3(kWallThickness, kWallHeight, len);
+        GameObject& wall = Empty(e, "Wall" + std::to_string(i), &root, s.at + s.out * (kWallThickness * 0.5f) +
+                                                                         Vec3(0, kWallHeight * 0.5f - 1.f, 0));
+        wall.AddComponent<engine::BoxCollider>(size);
+        // Along the side: t runs over its length, `u` is the unit step along it.
+        const Vec3 u = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        const float yaw = alongX ? 0.f : 90.f;
+        const std::string& kind = b.edges[i];
+        if (kind == "fence") {
+            kit::Prop(e, "Wire", Mesh::Box({s.length, 2.4f, 0.06f}), look.fence, s.at + Vec3(0, 1.2f, 0) + s.out * 0.2f,
+                      {0, yaw, 0}, &root);
+            const int posts = std::max(2, static_cast<int>(s.length / 15.f));
+            for (int k = 0; k <= posts; ++k) {
+                const float t = -s.length * 0.5f + s.length * float(k) / float(posts);
+                kit::Prop(e, "Post", Mesh::Box({0.2f, 2.6f, 0.2f}), look.quay, s.at + u * t + Vec3(0, 1.3f, 0) + s.out * 0.2f,
+                          {}, &root);
+            }
+            // Trees beyond the fence, so it does not stand against an empty field.
+            for (float t = -s.length * 0.5f + 12.f; t < s.length * 0.5f; t += 30.f) {
+                const int n = static_cast<int>(t) + i * 131;
+                const Vec3 at = s.at + u * (t + Spread(n, -6, 6)) + s.out * Spread(n + 7, 12, 30);
+                kit::Prop(e, "Hedge", Mesh::Sphere(Spread(n + 3, 4, 7), 8), look.hill, at + Vec3(0, 2.5f, 0), {}, &root);
+            }
+        } else if (kind == "buildings") {
+            float t = -s.length * 0.5f - 10.f;
+            int n = i * 97;
+            while (t < s.length * 0.5f + 10.f) {
+                const float front = Spread(n, 16, 28), height = Spread(n + 1, 9, 30), depth = Spread(n + 2, 14, 22);
+                const auto& m = look.buildings[static_cast<size_t>(n) % std::max<size_t>(1, look.buildings.size())];
+                const Vec3 box = alongX ? Vec3(front, height, depth) : Vec3(depth, height, front);
+                kit::Prop(e, "EdgeBuilding", Mesh::Box(box), m,
+                          s.at + u * (t + front * 0.5f) + s.out * (depth * 0.5f + 1.f) + Vec3(0, height * 0.5f, 0), {}, &root);
+                t += front + 1.5f;
+                ++n;
+            }
+        } else if (kind == "hills") {
+            int n = i * 53;
+            for (float t = -s.length * 0.5f - 30.f; t < s.length * 0.5f + 40.f; t += 55.f, ++n) {
+                const float radius = Spread(n, 40, 60), height = Spread(n + 1, 14, 30);
+                const Vec3 at = s.at + u * (t + Spread(n + 2, -10, 10)) + s.out * (radius * 0.6f);
+                // Seen only (the wall stops the car), so no collider.
+                const int cells = 12;
+                const float cell = 2 * radius / float(cells);
+                std::vector<float> heights(static_cast<size_t>((cells + 1) * (cells + 1)));
+                for (int z = 0; z <= cells; ++z)
+                    for (int x = 0; x <= cells; ++x) {
+                        const float dx = float(x) * cell - radius, dz = float(z) * cell - radius;
+                        const float k = std::max(0.f, 1.f - (dx * dx + dz * dz) / (radius * radius));
+                        heights[static_cast<size_t>(z * (cells + 1) + x)] = height * k * k * (3 - 2 * k);
+                    }
+                kit::Prop(e, "EdgeHill", Mesh::Terrain(cells, cells, {cell, cell}, heights), look.hill,
+                          at - Vec3(radius, 0.05f, radius), {}, &root);
+            }
+        } else if (kind == "water") {
+            // A quay wall, then open water as far as the eye goes.
+            kit::Prop(e, "Quay", Mesh::Box({alongX ? s.length + 4 : 1.2f, 1.2f, alongX ? 1.2f : s.length + 4}), look.quay,
+                      s.at + s.out * 0.6f + Vec3(0, 0.3f, 0), {}, &root);
+            const float far = 600.f, span = s.length + 2 * far;
+            kit::Prop(e, "Sea", Mesh::Box({alongX ? span : far, 0.05f, alongX ? far : span}), look.water,
+                      s.at + s.out * (far * 0.5f + 1.2f) + Vec3(0, 0.15f, 0), {}, &root);
+        }
+    }
+    return root;
 }
 
 }  // namespace velmorin::world

@@ -26,7 +26,7 @@ struct Pose {
 struct Road {
     std::vector<Vec3> points;
     float width = 10;
-    /// "asphalt", "dirt" or "bridge".
+    /// "asphalt", "dirt", "gravel" or "bridge".
     std::string surface = "asphalt";
 };
 
@@ -41,9 +41,37 @@ struct Hill {
     float x = 0, z = 0, radius = 20, height = 5;
 };
 
+/// The edge of a level's world: a rectangle on the ground the car cannot leave. Each side is
+/// closed by a wall and dressed as the place needs: a row of buildings, a fence, hills or water.
+struct Bounds {
+    /// Metres, world x and z of the corners.
+    float minX = -100, minZ = -100, maxX = 100, maxZ = 100;
+    /// What stands along each side: south (-Z), east (+X), north (+Z), west (-X).
+    std::string edges[4] = {"fence", "fence", "fence", "fence"};
+
+    bool Contains(const Vec3& p, float margin = 0) const {
+        return p.x >= minX + margin && p.x <= maxX - margin && p.z >= minZ + margin && p.z <= maxZ - margin;
+    }
+};
+
+/// The edge kinds a level table may name.
+inline constexpr const char* kEdgeKinds[] = {"buildings", "fence", "hills", "water"};
+
+/// The materials the edge of the world is made of.
+struct EdgeLook {
+    std::shared_ptr<engine::Material> fence, water, quay, hill;
+    std::vector<std::shared_ptr<engine::Material>> buildings;
+};
+
+/// Builds the walls round `b` under `parent` ("Bounds/Wall0".."Wall3", solid, higher than any car
+/// jumps, standing just outside the rectangle) and what is seen along each side beyond them.
+GameObject& BuildBounds(engine::Engine& e, const EdgeLook& look, const Bounds& b, GameObject& parent);
+
 /// The materials a road is laid in.
 struct RoadLook {
     std::shared_ptr<engine::Material> asphalt, dirt, bridge, line, concrete;
+    /// Loose stone; a look without it lays gravel roads in dirt.
+    std::shared_ptr<engine::Material> gravel = nullptr;
 };
 
 /// Builds road `id` under `parent`; every slab and segment is tagged "Road".

@@ -286,7 +286,7 @@ void Reader::Roads(const Json& obj, const char* key, std::vector<Road>& out, boo
         Road r;
         bool ok = Points((*roads)[i], "points", path, r.points, 2);
         Float((*roads)[i], "width", path, r.width, false, 4, 40);
-        Text((*roads)[i], "surface", path, r.surface, false, {"asphalt", "dirt", "bridge"});
+        Text((*roads)[i], "surface", path, r.surface, false, {"asphalt", "dirt", "gravel", "bridge"});
         if (ok) out.push_back(std::move(r));
     }
 }

@@ -99,7 +99,7 @@ public:
     // The ground pieces every mode lays out. A broken entry is reported and left out.
     /// A list of {"pos", "size"} boxes: water, fail zones, volumes.
     void Boxes(const Json& obj, const char* key, std::vector<Box>& out);
-    /// {"points", "width" 4..40, "surface" asphalt / dirt / bridge}; `required`: at least one road.
+    /// {"points", "width" 4..40, "surface" asphalt / dirt / gravel / bridge}; `required`: at least one road.
     void Roads(const Json& obj, const char* key, std::vector<Road>& out, bool required = false);
     /// [x, z, radius, height].
     void Hills(const Json& obj, const char* key, std::vector<Hill>& out);

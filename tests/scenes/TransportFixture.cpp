@@ -11,6 +11,7 @@
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/shooter/Weapon.h"
+#include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/TransportForklift.h"
@@ -425,6 +426,18 @@ void TransportRun::LetGoFork(const std::string& name) {
 shooter::FpsCharacter* TransportRun::Character() const {
     engine::GameObject* o = h.FindPath("FPSMain/Player");
     return o ? o->GetComponent<shooter::FpsCharacter>() : nullptr;
+}
+
+void TransportRun::ViewFromAbove(float height) {
+    for (const char* hud : {"TransportHud", "CarController", "OpeningCanvas"})
+        if (engine::GameObject* o = h.FindPath(hud)) o->SetActive(false);
+    engine::GameObject* cam = h.FindPath("CarCamera");
+    if (!cam) return;
+    if (auto* chase = cam->GetComponent<vehicle::ChaseCamera>()) chase->SetEnabled(false);
+    const TransportPose& start = L().hasHandover ? L().handover.start : L().start;
+    const Vec3 ahead(std::sin(start.yaw * engine::kDeg2Rad), 0, std::cos(start.yaw * engine::kDeg2Rad));
+    cam->transform().SetPosition(start.position - ahead * 60.f + Vec3(0, height, 0));
+    cam->transform().LookAt(start.position + ahead * 90.f);
 }
 
 ::testing::AssertionResult TransportRun::PlayToSuccess(double maxSeconds) { return Play(maxSeconds, false); }

@@ -81,6 +81,10 @@ struct TransportRun {
     ::testing::AssertionResult PlayToOnFoot(double maxSeconds);
     /// The on-foot character (its object is FPSMain/Player).
     shooter::FpsCharacter* Character() const;
+    /// Takes the car's camera off the car and puts it `height` metres up, 60 m behind the start,
+    /// looking 90 m ahead along the start's heading, with the HUD out of the way: the same view
+    /// of every level's map.
+    void ViewFromAbove(float height);
 
 private:
     /// Index of the route point that ends the route segment nearest to `p`.

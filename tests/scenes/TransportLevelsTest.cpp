@@ -132,6 +132,20 @@ TEST(TransportLevels, EachBrokenFieldIsNamedWithFileAndLevelAndTheRestLoads) {
          "t.json: level 1: lift: needs \"vehicle\": \"forklift\" (this level has \"police\")"},
         {2, Level(2, R"(, "vehicle": "forklift", "lift": {"pallet": {"pos": [6, 52], "yaw": 30}, "drop": {"pos": [5, 50], "size": [4, 2, 4]}})"),
          "t.json: level 2: lift.pallet: stands in the drop square; it must start outside it"},
+        // The edge of the world: a real rectangle, known edge kinds, and everything inside it.
+        {3, Level(3, R"(, "bounds": {"min": [-20, -20], "max": [10, 120]})"),
+         "t.json: level 3: bounds: must be at least 40 m and at most 3000 m on each side, with max beyond min"},
+        {4, Level(4, R"(, "bounds": {"min": [-50, -20], "max": [50, 120], "edge": "lava"})"),
+         "t.json: level 4: bounds.edge: must be one of buildings, fence, hills, water"},
+        {5, Level(5, R"(, "bounds": {"min": [-50, -20], "max": [50, 120], "edge": ["fence", "water", "hills"]})"),
+         "t.json: level 5: bounds.edge: a list names the four sides: south, east, north, west"},
+        {6, Level(6, R"(, "bounds": {"min": [-50, -20], "max": [50, 120], "edge": ["fence", "water", "hills", 7]})"),
+         "t.json: level 6: bounds.edge[3]: must be one of buildings, fence, hills, water"},
+        {7, Level(7, R"(, "bounds": {"min": [-50, -20], "max": [50, 80]})"),
+         "t.json: level 7: truck: lies outside the bounds (or within 2 m of the edge)"},
+        {8, Level(8, R"(, "bounds": {"min": [-50, -20], "max": [50, 120]}, "roads": [{"points": [[0, 0], [0, 100], [90, 100]]}])"),
+         "t.json: level 8: roads[0].points[2]: lies outside the bounds (or within 2 m of the edge)"},
+        {9, Level(9, R"(, "bounds": {"max": [50, 120]})"), "t.json: level 9: bounds.min: missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "harness/Harness.h"
 #include "ads/MediationHandler.h"
@@ -19,6 +20,7 @@
 #include "scenes/TransportFixture.h"
 #include "transport/CarTransGameController.h"
 #include "transport/CarTransUiManager.h"
+#include "transport/TimeController.h"
 
 using velmorin::testing::TransportRun;
 
@@ -262,6 +264,17 @@ TEST_P(TransportEveryLevel, IsWonWithinItsTimeLimit) {
     TransportRun run(GetParam(), GetParam());
     EXPECT_TRUE(run.PlayToSuccess(run.L().time));
     EXPECT_LT(run.h.engine().time().time(), run.L().time);
+    // The clock tightens with the levels: about three times what the scripted driver needs on the
+    // first level, about 1.6 times on the last, so a good player always makes it and a lost one
+    // runs out of time on the later ones.
+    auto* clock = velmorin::TimeController::instance.Get().Get();
+    ASSERT_NE(clock, nullptr);
+    const float used = run.L().time - clock->timeToCompleteLevel;
+    const float share = 3.f - 1.4f * float(GetParam()) / 20.f;
+    RecordProperty("scripted_seconds", std::to_string(int(std::lround(used))));
+    std::printf("level %d: scripted driver %.1f s, limit %.0f s (%.2f times)\n", GetParam(), used, run.L().time,
+                run.L().time / used);
+    EXPECT_NEAR(run.L().time / used, share, 0.3f) << "the scripted driver took " << used << " s";
     ExpectPaid(run, GetParam());
     EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), run.L().enemies);
     // The fighter went round the arena's cover on its navigation mesh, not in straight lines.

@@ -49,6 +49,12 @@ void ChaseCamera::Place(float dt, bool snap) {
         float delta = carYaw - yaw_;
         while (delta > 180) delta -= 360;
         while (delta < -180) delta += 360;
+        // Turning with the car at its yaw rate keeps the camera square behind it in a long curve;
+        // the damping only takes up what is left (a spin, a sudden swing, a reset).
+        const float rate = rb ? rb->angularVelocity().y * engine::kRad2Deg : 0.f;
+        const float follow = rate * delta > 0 ? std::clamp(rate * dt, -std::abs(delta), std::abs(delta)) : 0.f;
+        yaw_ += follow;
+        delta -= follow;
         yaw_ += delta * std::min(1.f, rotationDamping * dt);
     }
     // Speed eases the camera back and widens the view.

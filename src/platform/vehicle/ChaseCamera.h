@@ -1,6 +1,7 @@
 #pragma once
 // The third-person camera behind the player's car: it sits `distance` behind and `height` above
-// the car, looks down by `pitchAngle` and swings round after the car's heading. It follows the
+// the car, looks down by `pitchAngle` and swings round with the car's heading (at the car's yaw
+// rate, so it stays square behind it through a curve; it never rolls). It follows the
 // car's interpolated pose, so it moves smoothly between physics steps. At speed it eases back and
 // widens its view a little; a wall or a building between the car and the camera pulls it in
 // front of the wall, so the car never disappears behind one.

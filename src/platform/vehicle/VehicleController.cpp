@@ -20,6 +20,9 @@ namespace {
 constexpr float kKmh = 3.6f;
 constexpr int kGears = 5;
 constexpr float kTraction = 0.85f;  // share of the tyre's grip the engine may use
+constexpr float kSteerGrip = 1.0f;   // share of the front tyres' side grip a full lock asks for
+constexpr float kSteerInTime = 0.45f;   // seconds from straight to full lock
+constexpr float kSteerOutTime = 0.25f;  // and back
 
 float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
 
@@ -79,6 +82,13 @@ void VehicleController::FindWheels() {
         engine::Ref<engine::WheelCollider>& slot =
             p.z >= 0 ? (p.x < 0 ? frontLeft : frontRight) : (p.x < 0 ? rearLeft : rearRight);
         if (!slot) slot = w;
+    }
+    // The steering's grip lock works on the distance between the axles.
+    if (frontLeft && rearLeft) {
+        const auto z = [&](engine::WheelCollider* w) {
+            return transform().InverseTransformPoint(w->transform().TransformPoint(w->center)).z;
+        };
+        wheelBase_ = std::max(1.f, z(frontLeft.Get()) - z(rearLeft.Get()));
     }
     if (!frontLeft || !frontRight || !rearLeft || !rearRight)
         engine::LogWarning("vehicle '" + gameObject().name + "' has fewer than four wheels; it drives on those it has");
@@ -158,8 +168,17 @@ void VehicleController::FixedUpdate() {
     int driven = 0;
     for (int i = 0; i < 4; ++i)
         if (Wheel(i) && (drive == Drive::All || (drive == Drive::Front) == (i < 2))) ++driven;
-    const float steerLock = b.maxSteerAngle + (b.highSpeedSteerAngle - b.maxSteerAngle) * std::clamp(spd / std::max(1.f, maxSpeed), 0.f, 1.f);
-    steer_ = MoveTowards(steer_, steerIn * steerLock, b.steerSpeed * dt);
+    // The lock shrinks with speed to what the tyres can turn at it: a full lock at town speed asks
+    // for a curve of about 0.8 g, not a spin. The wheels go over in a fixed time whatever the
+    // lock, so a tap of the key steers a little and a held one ramps in; they come back quicker.
+    const float along = spd / kKmh;
+    const float gripLock = std::atan(wheelBase_ * kSteerGrip * b.frontSideGrip * 9.81f / std::max(0.1f, along * along)) * engine::kRad2Deg;
+    const float speedLock = b.maxSteerAngle + (b.highSpeedSteerAngle - b.maxSteerAngle) * std::clamp(spd / std::max(1.f, maxSpeed), 0.f, 1.f);
+    const float steerLock = std::max(3.f, std::min(gripLock, speedLock));
+    const float wanted = steerIn * steerLock;
+    const bool outwards = std::abs(wanted) > std::abs(steer_) && wanted * steer_ >= 0;
+    const float rate = std::min(b.steerSpeed, steerLock / (outwards ? kSteerInTime : kSteerOutTime));
+    steer_ = MoveTowards(steer_, wanted, rate * dt);
 
     for (int i = 0; i < 4; ++i) {
         engine::WheelCollider* w = Wheel(i);

@@ -30,7 +30,8 @@ public:
     float brakeInput = 0;
     /// 0..1, rear wheels.
     float handbrakeInput = 0;
-    /// -1 (left) .. 1 (right).
+    /// -1 (left) .. 1 (right): a share of the lock the tyres allow at the car's speed (the full
+    /// 35 degrees when parking, a few at town speed); the wheels ramp towards it, not snap.
     float steerInput = 0;
     /// The player's controls drive this car (game code's inputs apply either way).
     bool canControl = true;
@@ -93,6 +94,7 @@ private:
     engine::Ref<engine::GameObject> soundGroup_;
     engine::Ref<engine::AudioSource> engineSound_;
     float steer_ = 0;
+    float wheelBase_ = 2.6f;  // metres between the axles
     float rpm_ = 800;
     int gear_ = 1;
     int appliedVersion_ = -1;

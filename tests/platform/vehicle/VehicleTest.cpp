@@ -93,11 +93,11 @@ TEST(Vehicle, FullThrottleAcceleratesStraightAndSteers) {
     EXPECT_GT(d.Yaw(), 45.f);
     EXPECT_GT(d.Pos().x, 3.f);
     EXPECT_GT(d.car->transform().up().y, 0.9f);
-    // Left lock turns it back.
+    // Left lock turns it back (at speed the lock is small, so it comes round gently).
     const float yaw = d.Yaw();
     d.ctl->steerInput = -1;
     d.h.Seconds(2);
-    EXPECT_LT(d.Yaw(), yaw - 30.f);
+    EXPECT_LT(d.Yaw(), yaw - 20.f);
     // Brake to a stop, then the brake pedal reverses.
     d.ctl->steerInput = 0;
     d.ctl->throttleInput = 0;
@@ -330,7 +330,7 @@ TEST(Vehicle, FullLockAtSpeedTurnsWithoutSpinningOut) {
             last = d.Yaw();
         }
         EXPECT_LT(worstSlip, 20.f);
-        EXPECT_GT(turned, 120.f);  // it goes round, to the right
+        EXPECT_GT(turned, 90.f);  // it goes round, to the right
         EXPECT_GT(d.ctl->speed(), 40.f);
         EXPECT_GT(d.car->transform().up().y, 0.9f);
     }
@@ -360,4 +360,60 @@ TEST(Vehicle, RoughTerrainAndFallsKeepItOnItsWheels) {
     EXPECT_GT(car.transform().up().y, 0.8f);
     EXPECT_TRUE(ctl->isGrounded());
     EXPECT_GT(ctl->speed(), 10.f);
+}
+
+// Steering that fits the speed: full left held for 1.4 s at town speed turns the car through a
+// bend, not round on the spot, and the wheels ramp over instead of snapping to the lock. The
+// chase camera keeps level and square behind the car through the turn.
+TEST(Vehicle, FullLockAtTownSpeedRampsInAndTheCameraStaysBehind) {
+    Drive d;
+    engine::GameObject& camObj = d.e.CreateObject("Camera");
+    camObj.AddComponent<engine::Camera>();
+    auto& cam = camObj.AddComponent<vehicle::ChaseCamera>();
+    cam.distance = 7.5f;
+    cam.height = 2.8f;
+    cam.pitchAngle = 10;
+    cam.SetTarget(d.ctl);
+    d.ctl->throttleInput = 1;
+    ASSERT_TRUE(d.h.RunUntil([&] { return d.ctl->speed() > 50.f; }, 10));
+    // Hold 50 km/h.
+    const auto cruise = [&] { d.ctl->throttleInput = d.ctl->speed() < 50.f ? 0.6f : 0.f; };
+    const float before = d.Yaw();
+    d.ctl->steerInput = -1;
+    float afterTenth = 0, worstRoll = 0, worstBehind = 0, worstLag = 0;
+    for (int f = 1; f <= 84; ++f) {  // 1.4 s
+        cruise();
+        d.h.Frame();
+        if (f == 6) afterTenth = std::abs(d.ctl->steerAngle());
+        const Vec3 e = camObj.transform().eulerAngles();
+        float roll = std::fmod(std::abs(e.z), 360.f);
+        worstRoll = std::max(worstRoll, std::min(roll, 360.f - roll));
+        // Where the camera stands, seen from the car: straight behind means along -forward.
+        Vec3 back = camObj.transform().position() - d.Pos();
+        back.y = 0;
+        Vec3 fwd = d.car->transform().forward();
+        fwd.y = 0;
+        const float off = std::acos(std::clamp(glm::dot(glm::normalize(-back), glm::normalize(fwd)), -1.f, 1.f));
+        if (f > 30) worstLag = std::max(worstLag, off * engine::kRad2Deg);
+        worstBehind = std::max(worstBehind, glm::length(back));
+    }
+    float turned = before - d.Yaw();
+    if (turned < -180) turned += 360;
+    EXPECT_GT(turned, 20.f) << "the car turns left";
+    EXPECT_LT(turned, 70.f) << "but does not swing round";
+    EXPECT_LT(afterTenth, std::abs(d.ctl->steerAngle()) * 0.5f) << "the lock ramps in";
+    EXPECT_LT(std::abs(d.ctl->steerAngle()), 12.f) << "degrees of lock at 50 km/h";
+    EXPECT_GT(d.car->transform().up().y, 0.95f);
+    EXPECT_LT(worstRoll, 0.01f) << "the camera never rolls";
+    EXPECT_LT(worstLag, 6.f) << "degrees the camera trails the car's heading in the turn";
+    EXPECT_LT(worstBehind, 7.5f * 1.2f + 0.5f) << "metres: it does not fall back in the turn";
+    // Parking speed still has the full lock.
+    d.ctl->steerInput = 0;
+    d.ctl->throttleInput = 0;
+    d.ctl->brakeInput = 1;
+    ASSERT_TRUE(d.h.RunUntil([&] { return d.ctl->speed() < 1.f; }, 8));
+    d.ctl->brakeInput = 0;
+    d.ctl->steerInput = 1;
+    d.h.Seconds(1);
+    EXPECT_GT(d.ctl->steerAngle(), 30.f);
 }
