@@ -667,7 +667,7 @@ DESIGNS = [level0, level1, level2, level3, level4, level5, level6, level7, level
 
 # Seconds on the clock: about three times what the scripted driver needs on these maps on the first
 # level, down to about 1.6 times on the last (the playthrough tests print the driver's times).
-TIME_LIMITS = [140, 170, 140, 135, 155, 170, 175, 125, 160, 170, 150, 75, 150, 115, 105, 105, 95, 105, 110, 100, 115]
+TIME_LIMITS = [140, 195, 155, 165, 185, 190, 175, 125, 160, 170, 150, 75, 150, 115, 105, 105, 95, 105, 110, 100, 115]
 
 
 def main():
