@@ -278,7 +278,9 @@ TEST_P(TransportEveryLevel, IsWonWithinItsTimeLimit) {
     ExpectPaid(run, GetParam());
     EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), run.L().enemies);
     // The fighter went round the arena's cover on its navigation mesh, not in straight lines.
-    if (!run.L().onFoot.empty()) EXPECT_GT(run.meshSteps(), 0);
+    if (!run.L().onFoot.empty()) {
+        EXPECT_GT(run.meshSteps(), 0);
+    }
     EXPECT_EQ(run.h.Errors(), 0);
 }
 

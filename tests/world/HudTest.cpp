@@ -166,7 +166,9 @@ TEST(Hud, TheMapDrawsTheRoadsAlongTheirCourseAndKeepsTheMarksOnIt) {
             ++secondLeg;
             EXPECT_NEAR(d.y - d.x, whole.y - whole.x, 1.f) << "dot " << i << " off the diagonal";
         }
-        if (i > 0) EXPECT_LT(glm::length(dots[i] - dots[i - 1]), 10.f) << "a gap at dot " << i;
+        if (i > 0) {
+            EXPECT_LT(glm::length(dots[i] - dots[i - 1]), 10.f) << "a gap at dot " << i;
+        }
     }
     EXPECT_GT(firstLeg, 3);
     EXPECT_GT(secondLeg, 3);
