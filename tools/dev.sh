@@ -50,13 +50,13 @@ case "$cmd" in
         install_packages
         build build
         (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
-        # The same tests under the address and undefined-behaviour sanitizers. The leak checker's
-        # tracer now and then crashes on the way out of a test whose body passed ("Tracer caught
-        # signal 11"), a fault of the sanitizer runtime itself; a test that fails is run once more, so
-        # only a failure that comes back stops the run.
+        # The same tests under the address and undefined-behaviour sanitizers. The leak checker does
+        # not follow __tls_get_addr: the GL driver's thread-local blocks (dlopen'd by Mesa) read as a
+        # broken range to it and its tracer crashed ("Tracer caught signal 11") after window tests
+        # that had passed.
         build build-asan -DVELMORIN_SANITIZE=address,undefined -DVELMORIN_BENCH=OFF
-        (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            ctest --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2)
+        (cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+            ctest --output-on-failure -j "$jobs" --timeout 900)
         # The game's Release build (-O3) stays free of warnings with GCC and Clang too: the game alone
         # is built, the tests ran above.
         configure build-release -DCMAKE_BUILD_TYPE=Release -DVELMORIN_TESTS=OFF
