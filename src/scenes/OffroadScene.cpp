@@ -144,21 +144,21 @@ void BuildLevelTemplate(engine::Engine& e, GameObject& root, const OffroadLevel&
 /// The 4x4: all-wheel drive, long suspension travel, the stabilisers, the parachute of the stunt
 /// roll and the road sensor that takes it down, and the goal's component.
 GameObject& BuildVehicle(engine::Engine& e, const OffroadLook& look, Vec3 at, float yaw) {
-    vehicle::CarSpec spec;
-    spec.name = "OffroadVehicle";
-    spec.mass = 1500;
-    spec.bodySize = {1.7f, 0.9f, 3.7f};
-    spec.groundClearance = 0.42f;
-    spec.track = 1.56f;
-    spec.wheelBase = 2.3f;
-    spec.wheelRadius = 0.46f;
-    spec.suspensionDistance = 0.42f;
-    spec.spring = 34000;
-    spec.damper = 4200;
-    spec.drive = vehicle::VehicleController::Drive::All;
-    spec.maxEngineTorque = 7600;
-    spec.maxSpeed = 110;
-    GameObject& car = vehicle::CreateVehicle(e, spec, at, yaw);
+    vehicle::CarSpec build;
+    build.name = "OffroadVehicle";
+    build.mass = 1500;
+    build.bodySize = {1.7f, 0.9f, 3.7f};
+    build.groundClearance = 0.42f;
+    build.track = 1.56f;
+    build.wheelBase = 2.3f;
+    build.wheelRadius = 0.46f;
+    build.suspensionDistance = 0.42f;
+    build.spring = 34000;
+    build.damper = 4200;
+    build.drive = vehicle::VehicleController::Drive::All;
+    build.maxEngineTorque = 7600;
+    build.maxSpeed = 110;
+    GameObject& car = vehicle::CreateVehicle(e, build, at, yaw);
     GameObject& model = Empty(e, "Model", &car, {0, 0.12f, 0});
     models::BuildModel(e, "offroad_4x4", model, models::WheelMounts(car), "Bodywork");
 

@@ -68,7 +68,7 @@ Vec3 Right(float yaw) { return Vec3(std::cos(yaw * engine::kDeg2Rad), 0, -std::s
 // ---- vehicles
 
 /// The handling of each vehicle of the mode.
-vehicle::CarSpec Spec(const std::string& kind, const std::string& name) {
+vehicle::CarSpec Handling(const std::string& kind, const std::string& name) {
     vehicle::CarSpec s;
     s.name = name;
     if (kind == "taxi") {
@@ -109,19 +109,19 @@ struct VehicleLinks {
 
 GameObject& MakeVehicle(engine::Engine& e, const VehicleLinks& links, const std::string& kind, const std::string& name,
                         const Pose& at, GameObject* parent) {
-    GameObject& car = vehicle::CreateVehicle(e, Spec(kind, name), at.position + Vec3(0, 0.05f, 0), at.yaw, parent);
+    GameObject& car = vehicle::CreateVehicle(e, Handling(kind, name), at.position + Vec3(0, 0.05f, 0), at.yaw, parent);
     models::BuildModel(e, kind, car, models::WheelMounts(car));
     // Lights and the exhaust; the exhaust is the vehicle's child 7, which the failing strike
     // switches off with the engine.
-    const vehicle::CarSpec spec = Spec(kind, name);
-    const float half = spec.bodySize.z * 0.5f, lamps = spec.groundClearance + spec.bodySize.y * 0.45f;
+    const vehicle::CarSpec shape = Handling(kind, name);
+    const float half = shape.bodySize.z * 0.5f, lamps = shape.groundClearance + shape.bodySize.y * 0.45f;
     GameObject& head = Empty(e, "Headlights", &car);
     GameObject& tail = Empty(e, "Taillights", &car);
     for (float x : {-0.6f, 0.6f}) {
         kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.14f, 0.04f}), links.look.white, {x, lamps, half + 0.02f}, {}, &head);
         kit::Prop(e, "Lamp", Mesh::Box({0.3f, 0.14f, 0.04f}), links.look.red, {x, lamps, -half - 0.02f}, {}, &tail);
     }
-    world::Effect(e, "Exhaust", &car, {0.5f, spec.groundClearance, -half - 0.1f}, {0.55f, 0.55f, 0.55f, 0.35f}, true);
+    world::Effect(e, "Exhaust", &car, {0.5f, shape.groundClearance, -half - 0.1f}, {0.55f, 0.55f, 0.55f, 0.35f}, true);
     world::Sound(car, "hit", 0.4f);
     auto& pick = car.AddComponent<newpick>();
     pick.coinimg = links.hud.coinIcon;

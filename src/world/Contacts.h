@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers of every mode's trigger components: which object a contact belongs to, tag tests
-// that see through a vehicle's child colliders, and null-safe show / hide.
+// that see through a vehicle's child colliders, null-safe show / hide and per-level lists.
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handles.h"
@@ -28,6 +29,12 @@ inline void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
 inline bool ActiveSelf(const engine::Ref<engine::GameObject>& o) {
     engine::GameObject* g = o.Get();
     return g && g->activeSelf();
+}
+
+/// Element `i` of a per-level list, or null when the list is too short.
+template <class T>
+inline T* At(const std::vector<engine::Ref<T>>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
 }
 
 }  // namespace velmorin::contacts

@@ -34,9 +34,9 @@ inline void BuildRig(engine::Engine& e) {
     carCamera.AddComponent<engine::Camera>();
     manager.activePlayerCamera = &carCamera.AddComponent<vehicle::ChaseCamera>();
     GameObject& controls = vehicle::CreateDrivingControls(e, "CarController");
-    vehicle::CarSpec spec;
-    spec.engineSound = false;
-    GameObject& car = vehicle::CreateVehicle(e, spec, {0, 0.05f, 0});
+    vehicle::CarSpec quiet;
+    quiet.engineSound = false;
+    GameObject& car = vehicle::CreateVehicle(e, quiet, {0, 0.05f, 0});
     car.AddComponent<velmorin::ParkingPoint_Offroad>();
     manager.RegisterPlayerVehicle(car.GetComponent<vehicle::VehicleController>());
 

@@ -27,8 +27,8 @@ struct PoliceCar {
 
 PoliceCar Build(harness::Harness& h, engine::Vec3 at) {
     PoliceCar c;
-    vehicle::CarSpec spec;
-    c.root = &vehicle::CreateVehicle(h.engine(), spec, at);
+    vehicle::CarSpec plain;
+    c.root = &vehicle::CreateVehicle(h.engine(), plain, at);
     c.controller = c.root->GetComponent<vehicle::VehicleController>();
     engine::GameObject& model = h.engine().CreateObject("Model", c.root);
     const auto built = velmorin::models::BuildModel(h.engine(), "police_car", model, velmorin::models::WheelMounts(*c.root));
