@@ -1,8 +1,11 @@
 // Frame time of the offroad levels: every level headless while the 4x4 drives its course (the
 // real-time factor), the scene's build, and the heaviest level (the largest heightfield with the
-// most props) in the desktop window when a display is available (e.g. under xvfb-run): median and
-// 99th-percentile frame and heap allocations per frame.
+// most props) and a few others in the desktop window when a display is available (e.g. under
+// xvfb-run): median and 99th-percentile frame, heap allocations, processor time of the whole
+// process and of the main thread per frame, and how often the ground's chunks changed mesh.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/OffroadFixture.h"
 #include "scenes/OffroadScene.h"
+#include "scenes/OffroadTerrain.h"
 
 namespace {
 
@@ -34,6 +38,19 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["max_ms"] = ms.back();
+}
+
+// Processor time of the whole process (the software rasterizer's workers too) and of this thread
+// alone (the game, the draw calls and the driver's vertex work).
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 // The car circles at full lock near its start: the level's whole ground, physics and HUD run, and
@@ -81,7 +98,7 @@ void BM_HeaviestLevelWindowed(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run for the windowed figures");
         return;
     }
-    OffroadRun run(kHeaviestLevel);
+    OffroadRun run(static_cast<int>(state.range(0)));
     desktop::DesktopGame game(run.h.engine());
     desktop::DesktopConfig cfg;
     cfg.audio = false;
@@ -92,12 +109,20 @@ void BM_HeaviestLevelWindowed(benchmark::State& state) {
         return;
     }
     vehicle::VehicleController* ctl = run.Controller();
-    for (int i = 0; i < 60; ++i) {
+    // The level was built before the window opened: its ground's meshes go up now, as they do
+    // while a level starts in the game. Then a whole circle, so every chunk the camera sweeps past
+    // has been drawn once (its first sight uploads it) and the frames measured are the steady state.
+    auto* ground = run.h.FindPath("Levels")->GetComponentInChildren<velmorin::offroadterrain::GroundDetail>();
+    if (ground) ground->Warm();
+    for (int i = 0; i < 400; ++i) {
         Circle(ctl);
         game.RunFrame(kFrame);
     }
     std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
     const long long allocs0 = counting::allocations.load();
+    const double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+    const long long changes0 = ground ? ground->changes : 0;
     for (auto _ : state) {
         Circle(ctl);
         const auto t0 = Clock::now();
@@ -106,9 +131,22 @@ void BM_HeaviestLevelWindowed(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    if (ground) state.counters["ground_mesh_changes"] = static_cast<double>(ground->changes - changes0);
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / frames;
+    state.counters["main_cpu_ms_per_frame"] = (ThreadCpuMs() - main0) / frames;
     Percentiles(state, ms);
 }
-BENCHMARK(BM_HeaviestLevelWindowed)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+// The argument is the level: the heaviest first, then a few others of each size of ground.
+BENCHMARK(BM_HeaviestLevelWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Arg(kHeaviestLevel)
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(7)
+    ->Arg(0);
 
 }  // namespace
 

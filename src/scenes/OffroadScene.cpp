@@ -103,7 +103,7 @@ void BuildGoal(engine::Engine& e, const OffroadLook& look, const OffroadLevel& L
 void BuildLevelTemplate(engine::Engine& e, GameObject& root, const OffroadLevel& L) {
     const OffroadLook look;
     const offroadterrain::Heights ground = offroadterrain::Shape(L);
-    world::BuildHeightfield(e, "Ground", ground.cells, ground.cell, ground.heights, look.ground, ground.corner, root);
+    offroadterrain::BuildGround(e, ground, look.ground, root);
     const float lowest = *std::min_element(ground.heights.begin(), ground.heights.end());
 
     for (const world::Box& w : L.water)

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Camera.h"
+#include "world/Build.h"
+#include "world/Kit.h"
 
 namespace velmorin::offroadterrain {
 
@@ -85,7 +92,166 @@ float Dig(const std::vector<world::Box>& boxes, float h, float x, float z, float
     return h;
 }
 
+/// Builds one chunk's triangles over the ground's corners, each corner once.
+struct ChunkBuilder {
+    const Heights& g;
+    int x0, z0, nx, nz;
+    std::vector<Vec3> vertices;
+    std::vector<engine::Vec2> uvs;
+    std::vector<uint32_t> indices;
+    std::vector<int> slot;
+
+    ChunkBuilder(const Heights& field, int x, int z, int w, int d)
+        : g(field), x0(x), z0(z), nx(w), nz(d), slot(static_cast<size_t>((w + 1) * (d + 1)), -1) {}
+
+    float H(int gx, int gz) const { return g.heights[static_cast<size_t>(gz * (g.cells + 1) + gx)]; }
+    /// The corner (x, z) of the chunk (0..nx, 0..nz).
+    uint32_t V(int x, int z) {
+        int& s = slot[static_cast<size_t>(z * (nx + 1) + x)];
+        if (s < 0) {
+            s = static_cast<int>(vertices.size());
+            const int gx = x0 + x, gz = z0 + z;
+            vertices.emplace_back(float(gx) * g.cell, H(gx, gz), float(gz) * g.cell);
+            uvs.emplace_back(float(gx) / float(g.cells), float(gz) / float(g.cells));
+        }
+        return static_cast<uint32_t>(s);
+    }
+    /// A triangle facing up (the engine's front faces: cross(b - a, c - a) points out).
+    void Tri(uint32_t a, uint32_t b, uint32_t c) {
+        const Vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (n.y < 0) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+    }
+    /// The cell of `step` x `step` corners at (x, z): two triangles along the field's diagonal, or,
+    /// on the chunk's edge, a fan from its middle through every corner of the edge.
+    void Cell(int x, int z, int step) {
+        const bool bottom = z == 0, top = z + step == nz, left = x == 0, right = x + step == nx;
+        if (step == 1 || !(bottom || top || left || right)) {
+            Tri(V(x, z), V(x + step, z + step), V(x + step, z));
+            Tri(V(x, z), V(x, z + step), V(x + step, z + step));
+            return;
+        }
+        uint32_t ring[4 * 8 + 4];
+        int count = 0;
+        auto edge = [&](bool fine, int ax, int az, int dx, int dz) {
+            for (int k = 0; k < (fine ? step : 1); ++k) ring[count++] = V(ax + dx * k, az + dz * k);
+        };
+        edge(bottom, x, z, 1, 0);
+        edge(right, x + step, z, 0, 1);
+        edge(top, x + step, z + step, -1, 0);
+        edge(left, x, z + step, 0, -1);
+        const uint32_t mid = V(x + step / 2, z + step / 2);
+        for (int k = 0; k < count; ++k) Tri(mid, ring[k], ring[(k + 1) % count]);
+    }
+};
+
+/// Metres from `p` to the box `b` (0 inside).
+float DistanceTo(const engine::Bounds& b, const Vec3& p) {
+    const Vec3 d = glm::max(glm::abs(p - b.center) - b.extents, Vec3(0.f));
+    return glm::length(d);
+}
+
 }  // namespace
+
+std::shared_ptr<const engine::Mesh> ChunkMesh(const Heights& g, int x0, int z0, int nx, int nz, int step) {
+    if (step < 1 || step > 8 || nx % step != 0 || nz % step != 0 || (step > 1 && step % 2 != 0)) step = 1;
+    ChunkBuilder b(g, x0, z0, nx, nz);
+    for (int z = 0; z < nz; z += step)
+        for (int x = 0; x < nx; x += step) b.Cell(x, z, step);
+    return engine::Mesh::Custom(std::move(b.vertices), std::move(b.indices), std::move(b.uvs));
+}
+
+float ChunkError(const Heights& g, int x0, int z0, int nx, int nz, int step) {
+    if (step <= 1) return 0;
+    const ChunkBuilder b(g, x0, z0, nx, nz);
+    float worst = 0;
+    for (int z = 0; z < nz; z += step)
+        for (int x = 0; x < nx; x += step) {
+            const float h00 = b.H(x0 + x, z0 + z), h10 = b.H(x0 + x + step, z0 + z);
+            const float h01 = b.H(x0 + x, z0 + z + step), h11 = b.H(x0 + x + step, z0 + z + step);
+            for (int j = 0; j <= step; ++j)
+                for (int i = 0; i <= step; ++i) {
+                    const float tx = float(i) / float(step), tz = float(j) / float(step);
+                    const float flat = tx >= tz ? h00 + tx * (h10 - h00) + tz * (h11 - h10)
+                                                : h00 + tz * (h01 - h00) + tx * (h11 - h01);
+                    worst = std::max(worst, std::abs(b.H(x0 + x + i, z0 + z + j) - flat));
+                }
+        }
+    return worst;
+}
+
+void GroundDetail::Show(Chunk& c, int level) {
+    level = std::clamp(level, 0, c.levels - 1);
+    if (level == c.current) return;
+    if (engine::MeshRenderer* r = c.renderer.Get()) r->mesh = c.meshes[static_cast<size_t>(level)];
+    c.current = level;
+    ++changes;
+}
+
+void GroundDetail::LateUpdate() {
+    if (warm_ > 0) {
+        --warm_;
+        for (Chunk& c : chunks) Show(c, warm_);
+        return;
+    }
+    // Each perspective camera: where it stands and its pixels per metre at one metre away.
+    constexpr int kMaxViews = 8;
+    Vec3 eye[kMaxViews];
+    float perMetre[kMaxViews];
+    int views = 0;
+    for (engine::Camera* cam : engine::Camera::allCameras()) {
+        if (views == kMaxViews) break;
+        if (cam->orthographic) continue;
+        const float tanHalf = std::tan(std::clamp(cam->fieldOfView, 1.f, 179.f) * 0.5f * engine::kDeg2Rad);
+        eye[views] = cam->transform().position();
+        perMetre[views++] = cam->pixelRect().height * 0.5f / tanHalf;
+    }
+    if (views == 0) return;
+    for (Chunk& c : chunks) {
+        engine::MeshRenderer* r = c.renderer.Get();
+        if (!r) continue;
+        const engine::Bounds b = r->bounds();
+        float pixelsPerMetre = 0;
+        for (int v = 0; v < views; ++v)
+            pixelsPerMetre = std::max(pixelsPerMetre, perMetre[v] / std::max(1.f, DistanceTo(b, eye[v])));
+        // Coarser only well inside the tolerance, so a chunk near the limit does not flicker.
+        int want = 0;
+        for (int l = c.levels - 1; l > 0; --l) {
+            const float allowed = pixelTolerance * (l > c.current ? 0.75f : 1.f);
+            if (c.error[static_cast<size_t>(l)] * pixelsPerMetre <= allowed) {
+                want = l;
+                break;
+            }
+        }
+        Show(c, want);
+    }
+}
+
+engine::GameObject& BuildGround(engine::Engine& e, const Heights& g, std::shared_ptr<engine::Material> material,
+                                engine::GameObject& parent) {
+    engine::GameObject& ground = world::Empty(e, "Ground", &parent, g.corner);
+    const float side = g.cell * float(g.cells);
+    ground.AddComponent<engine::TerrainCollider>().SetHeights(g.cells + 1, g.cells + 1, g.heights, side, side);
+    auto& detail = ground.AddComponent<GroundDetail>();
+    for (int z0 = 0; z0 < g.cells; z0 += kChunkCells)
+        for (int x0 = 0; x0 < g.cells; x0 += kChunkCells) {
+            const int nx = std::min(kChunkCells, g.cells - x0), nz = std::min(kChunkCells, g.cells - z0);
+            GroundDetail::Chunk c;
+            for (int l = 0; l < kDetailLevels; ++l) {
+                const int step = kDetailSteps[l];
+                if (step > 1 && (nx % step != 0 || nz % step != 0)) break;
+                c.meshes[static_cast<size_t>(l)] = ChunkMesh(g, x0, z0, nx, nz, step);
+                c.error[static_cast<size_t>(l)] = ChunkError(g, x0, z0, nx, nz, step);
+                c.levels = l + 1;
+            }
+            engine::GameObject& o =
+                kit::Prop(e, "Chunk" + std::to_string(x0 / kChunkCells) + "_" + std::to_string(z0 / kChunkCells),
+                          c.meshes[0], material, Vec3(0.f), {}, &ground);
+            c.renderer = o.GetComponent<engine::MeshRenderer>();
+            detail.chunks.push_back(std::move(c));
+        }
+    return ground;
+}
 
 float Surface(const OffroadLevel& L, float x, float z) {
     const float natural = Natural(L, x, z);

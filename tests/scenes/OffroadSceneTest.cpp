@@ -66,7 +66,7 @@ TEST(OffroadScene, TheEnvironmentChoiceGivesTheGroundRockAndSkyLooksAndAnUnknown
         h.Frames(2);
         engine::Transform* ground = Controller().CurrentLevel->transform().Find("Ground");
         ASSERT_NE(ground, nullptr);
-        auto material = ground->gameObject().GetComponent<engine::Renderer>()->sharedMaterial();
+        auto material = ground->gameObject().GetComponentInChildren<engine::Renderer>()->sharedMaterial();
         EXPECT_EQ(material->mainTexture(), c.ground);
         EXPECT_EQ(engine::RenderSettings::Get().skybox->name(), c.sky);
     }
