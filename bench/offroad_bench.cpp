@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "harness/CountingAllocator.h"
 #include "platform/desktop/DesktopGame.h"
+#include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/OffroadFixture.h"
 #include "scenes/OffroadScene.h"
@@ -93,50 +95,113 @@ void BM_HeaviestLevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_HeaviestLevelWindowed(benchmark::State& state) {
+bool OpenWindow(benchmark::State& state, desktop::DesktopGame& game) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run for the windowed figures");
-        return;
+        return false;
     }
-    OffroadRun run(static_cast<int>(state.range(0)));
-    desktop::DesktopGame game(run.h.engine());
     desktop::DesktopConfig cfg;
     cfg.audio = false;
     cfg.vsync = false;
     std::string error;
     if (!game.Start(cfg, &error)) {
         state.SkipWithError(("no window: " + error).c_str());
-        return;
+        return false;
     }
-    vehicle::VehicleController* ctl = run.Controller();
-    // The level was built before the window opened: its ground's meshes go up now, as they do
-    // while a level starts in the game. Then a whole circle, so every chunk the camera sweeps past
-    // has been drawn once (its first sight uploads it) and the frames measured are the steady state.
+    return true;
+}
+
+// The level was built before the window opened: its ground's meshes go up now, as they do while a
+// level starts in the game.
+velmorin::offroadterrain::GroundDetail* WarmGround(OffroadRun& run) {
     auto* ground = run.h.FindPath("Levels")->GetComponentInChildren<velmorin::offroadterrain::GroundDetail>();
     if (ground) ground->Warm();
-    for (int i = 0; i < 400; ++i) {
-        Circle(ctl);
-        game.RunFrame(kFrame);
-    }
+    return ground;
+}
+
+// The measured frames, each run by `frame`: times, heap allocations, processor time and how often
+// the ground's chunks changed mesh.
+template <class Frame>
+void MeasureFrames(benchmark::State& state, velmorin::offroadterrain::GroundDetail* ground, Frame frame) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
     const long long allocs0 = counting::allocations.load();
     const double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
     const long long changes0 = ground ? ground->changes : 0;
     for (auto _ : state) {
-        Circle(ctl);
         const auto t0 = Clock::now();
-        game.RunFrame(kFrame);
+        frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
     const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(counting::allocations.load() - allocs0) / frames;
     if (ground) state.counters["ground_mesh_changes"] = static_cast<double>(ground->changes - changes0);
     state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / frames;
     state.counters["main_cpu_ms_per_frame"] = (ThreadCpuMs() - main0) / frames;
     Percentiles(state, ms);
 }
+
+// The car circling near its start. A whole circle first, so every chunk the camera sweeps past has
+// been drawn once (its first sight uploads it) and the frames measured are the steady state.
+void BM_HeaviestLevelWindowed(benchmark::State& state) {
+    OffroadRun run(static_cast<int>(state.range(0)));
+    desktop::DesktopGame game(run.h.engine());
+    if (!OpenWindow(state, game)) return;
+    vehicle::VehicleController* ctl = run.Controller();
+    auto* ground = WarmGround(run);
+    for (int i = 0; i < 400; ++i) {
+        Circle(ctl);
+        game.RunFrame(kFrame);
+    }
+    MeasureFrames(state, ground, [&] {
+        Circle(ctl);
+        game.RunFrame(kFrame);
+    });
+}
+// The chase camera on a fixed tour instead of behind the car: a circle of 120 m round the level's
+// middle, 4 m over the ground, looking along it and a little down, once round in the frames
+// measured (and once before them). The same views whatever the car does, so two builds compare
+// frame for frame.
+void BM_GroundTourWindowed(benchmark::State& state) {
+    OffroadRun run(static_cast<int>(state.range(0)));
+    desktop::DesktopGame game(run.h.engine());
+    if (!OpenWindow(state, game)) return;
+    engine::GameObject* eye = run.h.FindPath("CarCamera");
+    if (!eye) {
+        state.SkipWithError("no car camera");
+        return;
+    }
+    if (auto* chase = eye->GetComponent<vehicle::ChaseCamera>()) chase->SetEnabled(false);
+    const velmorin::OffroadGround& g = run.L().ground;
+    const int frames = static_cast<int>(state.max_iterations);
+    int step = 0;
+    auto place = [&] {
+        const float a = 6.2831853f * float(step++ % frames) / float(frames);
+        const float x = g.centerX + 120.f * std::cos(a), z = g.centerZ + 120.f * std::sin(a);
+        const float y = velmorin::offroadterrain::Surface(run.L(), x, z) + 4.f;
+        eye->transform().SetPosition({x, y, z});
+        eye->transform().LookAt({x - 40.f * std::sin(a), y - 6.f, z + 40.f * std::cos(a)});
+    };
+    auto* ground = WarmGround(run);
+    for (int i = 0; i < frames; ++i) {
+        place();
+        game.RunFrame(kFrame);
+    }
+    MeasureFrames(state, ground, [&] {
+        place();
+        game.RunFrame(kFrame);
+    });
+}
+BENCHMARK(BM_GroundTourWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Arg(kHeaviestLevel)
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(7)
+    ->Arg(0);
+
 // The argument is the level: the heaviest first, then a few others of each size of ground.
 BENCHMARK(BM_HeaviestLevelWindowed)
     ->Unit(benchmark::kMillisecond)
@@ -147,6 +212,22 @@ BENCHMARK(BM_HeaviestLevelWindowed)
     ->Arg(14)
     ->Arg(7)
     ->Arg(0);
+
+// The scripted driver playing the heaviest level from its start for fifteen seconds: new ground
+// comes into view all the time (first sights included). The driver's own work and allocations
+// (its look-ups along the driving line) are in the figures.
+void BM_HeaviestLevelPlayedWindowed(benchmark::State& state) {
+    OffroadRun run(kHeaviestLevel);
+    desktop::DesktopGame game(run.h.engine());
+    if (!OpenWindow(state, game)) return;
+    run.runFrame = [&] { game.RunFrame(kFrame); };
+    auto* ground = WarmGround(run);
+    for (int i = 0; i < 10; ++i) run.DriveFrame();
+    MeasureFrames(state, ground, [&] { run.DriveFrame(); });
+    if (run.Shown("OffroadHud/FailPanel") || run.Shown("OffroadHud/CompletePanel"))
+        state.SkipWithError("the level ended before the measurement did");
+}
+BENCHMARK(BM_HeaviestLevelPlayedWindowed)->Unit(benchmark::kMillisecond)->Iterations(900)->UseRealTime();
 
 }  // namespace
 

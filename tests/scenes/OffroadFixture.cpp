@@ -95,8 +95,9 @@ void OffroadRun::DriveFrame() {
     vehicle::VehicleController* ctl = Controller();
     engine::GameObject* car = Car();
     const double dt = 1.0 / 60.0;
+    auto step = [this] { runFrame ? runFrame() : h.Frame(); };
     if (!ctl || !car || !Shown("CarController")) {
-        h.Frame();
+        step();
         return;
     }
     const Vec3 p = car->transform().position();
@@ -135,7 +136,7 @@ void OffroadRun::DriveFrame() {
         ctl->brakeInput = 1;
         ctl->steerInput = err > 0 ? -1.f : 1.f;
         ctl->handbrakeInput = 0;
-        h.Frame();
+        step();
         return;
     }
     stuck_ = std::abs(speed) < 2.f ? stuck_ + dt : 0;
@@ -147,7 +148,7 @@ void OffroadRun::DriveFrame() {
     ctl->throttleInput = speed < want ? (std::abs(err) > 60.f ? 0.5f : 1.f) : 0.f;
     ctl->brakeInput = speed > want + 5.f ? 0.7f : 0.f;
     ctl->handbrakeInput = 0;
-    h.Frame();
+    step();
 }
 
 bool OffroadRun::PlayUntil(const std::function<bool()>& done, double maxSeconds) {

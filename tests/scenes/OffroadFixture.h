@@ -25,6 +25,8 @@ struct OffroadRun {
     int level = 0;
     /// Called once per frame of the scripted play (tools take pictures along the way).
     std::function<void()> onStep;
+    /// Runs one frame of the play: the harness's when empty (a benchmark sets a window's).
+    std::function<void()> runFrame;
 
     /// Stores the level, the environment choice ("modeselect") and loads the scene.
     explicit OffroadRun(int levelIndex, int environment = 2, harness::Options options = {});

@@ -1,9 +1,11 @@
 // The offroad scene in a real window: the 4x4 is drawn where it stands behind the chase camera,
 // and at the goal the turning camera shows the car and the goal's marker. Each is checked by
-// drawing the frame again without it: the pixels where it stands must change.
+// drawing the frame again without it: the pixels where it stands must change. Seen from high
+// above, the ground's chunks of different detail leave no hole to the background between them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "CaptureWindow.h"
 #include "ImageChecks.h"
@@ -11,6 +13,8 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/render/Camera.h"
 #include "scenes/OffroadFixture.h"
+#include "scenes/OffroadTerrain.h"
+#include "world/Kit.h"
 
 namespace {
 
@@ -92,6 +96,32 @@ TEST_F(OffroadWindow, AtTheGoalTheTurningCameraShowsTheCarAndTheGoalMarker) {
             flags = std::max(flags, ChangeWithout(*goal, *cam, flag, "offroad_window_goal", run.h.dataDir()));
     }
     EXPECT_GT(flags, 20.0);
+}
+
+TEST_F(OffroadWindow, FromHighAboveTheGroundOfMixedDetailHasNoHoles) {
+    velmorin::testing::OffroadRun& run = Start(18, 2);
+    Open(run);
+    if (HasFailure()) return;
+    // Looking down over the middle of the largest level, the view all ground, on a background of a
+    // colour nothing in the level has.
+    const velmorin::OffroadGround& g = run.L().ground;
+    engine::Camera& eye = velmorin::kit::Camera(run.h.engine(), "HighEye", {g.centerX, 150.f, g.centerZ - 60.f},
+                                                {62, 0, 0}, false, 60.f, 1500.f);
+    eye.depth = 50;
+    eye.clearFlags = engine::CameraClearFlags::SolidColor;
+    eye.backgroundColor = {1, 0, 1, 1};
+    const desktop::Image img = Frame(8);
+    desktoptest::KeepPicture(img, "offroad_window_ground_from_above", run.h.dataDir());
+    auto* detail = run.h.FindPath("Levels")->GetComponentInChildren<velmorin::offroadterrain::GroundDetail>();
+    ASSERT_NE(detail, nullptr);
+    std::set<int> levels;
+    for (size_t i = 0; i < detail->chunks.size(); ++i) levels.insert(detail->LevelOf(i));
+    EXPECT_GE(levels.size(), 2u) << "chunks of more than one level of detail in the view";
+    const int holes = desktoptest::CountPixels(img, 0, 0, float(img.width), float(img.height), [](const uint8_t* p) {
+        return p[0] > 200 && p[1] < 60 && p[2] > 200;
+    });
+    EXPECT_EQ(holes, 0) << "background showing through the ground";
+    EXPECT_GT(desktoptest::LumaVariance(img), 20.0) << "the ground drawn, not a blank frame";
 }
 
 }  // namespace
