@@ -111,6 +111,15 @@ bool OpenWindow(benchmark::State& state, desktop::DesktopGame& game) {
     return true;
 }
 
+// Runs frames in the window until the level is being played (the chase camera and the driving
+// controls shown: the start's fade and the level's opening are over), at most ten seconds.
+bool WaitForPlay(benchmark::State& state, OffroadRun& run, desktop::DesktopGame& game) {
+    for (int i = 0; i < 600 && !(run.Shown("CarCamera") && run.Shown("CarController")); ++i) game.RunFrame(kFrame);
+    if (run.Shown("CarCamera") && run.Shown("CarController")) return true;
+    state.SkipWithError("the level never showed the chase camera and the controls");
+    return false;
+}
+
 // The level was built before the window opened: its ground's meshes go up now, as they do while a
 // level starts in the game.
 velmorin::offroadterrain::GroundDetail* WarmGround(OffroadRun& run) {
@@ -119,21 +128,27 @@ velmorin::offroadterrain::GroundDetail* WarmGround(OffroadRun& run) {
     return ground;
 }
 
-// The measured frames, each run by `frame`: times, heap allocations, processor time and how often
-// the ground's chunks changed mesh.
+// The measured frames, each run by `frame`: times, heap allocations, processor time, triangles
+// and draw calls of the 3D passes, and how often the ground's chunks changed mesh.
 template <class Frame>
-void MeasureFrames(benchmark::State& state, velmorin::offroadterrain::GroundDetail* ground, Frame frame) {
+void MeasureFrames(benchmark::State& state, desktop::DesktopGame& game,
+                   velmorin::offroadterrain::GroundDetail* ground, Frame frame) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
     const long long allocs0 = counting::allocations.load();
     const double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
     const long long changes0 = ground ? ground->changes : 0;
+    double triangles = 0, drawCalls = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        triangles += game.stats().triangles;
+        drawCalls += game.stats().drawCalls;
     }
     const double frames = static_cast<double>(state.iterations());
+    state.counters["triangles_per_frame"] = triangles / frames;
+    state.counters["draw_calls_per_frame"] = drawCalls / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(counting::allocations.load() - allocs0) / frames;
     if (ground) state.counters["ground_mesh_changes"] = static_cast<double>(ground->changes - changes0);
     state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / frames;
@@ -147,13 +162,14 @@ void BM_HeaviestLevelWindowed(benchmark::State& state) {
     OffroadRun run(static_cast<int>(state.range(0)));
     desktop::DesktopGame game(run.h.engine());
     if (!OpenWindow(state, game)) return;
+    if (!WaitForPlay(state, run, game)) return;
     vehicle::VehicleController* ctl = run.Controller();
     auto* ground = WarmGround(run);
     for (int i = 0; i < 400; ++i) {
         Circle(ctl);
         game.RunFrame(kFrame);
     }
-    MeasureFrames(state, ground, [&] {
+    MeasureFrames(state, game, ground, [&] {
         Circle(ctl);
         game.RunFrame(kFrame);
     });
@@ -165,7 +181,7 @@ void BM_HeaviestLevelWindowed(benchmark::State& state) {
 void BM_GroundTourWindowed(benchmark::State& state) {
     OffroadRun run(static_cast<int>(state.range(0)));
     desktop::DesktopGame game(run.h.engine());
-    if (!OpenWindow(state, game)) return;
+    if (!OpenWindow(state, game) || !WaitForPlay(state, run, game)) return;
     engine::GameObject* eye = run.h.FindPath("CarCamera");
     if (!eye) {
         state.SkipWithError("no car camera");
@@ -187,10 +203,22 @@ void BM_GroundTourWindowed(benchmark::State& state) {
         place();
         game.RunFrame(kFrame);
     }
-    MeasureFrames(state, ground, [&] {
+    MeasureFrames(state, game, ground, [&] {
         place();
         game.RunFrame(kFrame);
     });
+    // With SHOT=PREFIX, six pictures round the tour afterwards: PREFIX<level>_<k>.png.
+    if (const char* shot = std::getenv("SHOT")) {
+        for (int k = 0; k < 6; ++k) {
+            step = frames * k / 6;
+            place();
+            game.SetCaptureFrames(true);
+            game.RunFrame(kFrame);
+            game.RunFrame(kFrame);
+            std::string err;
+            game.SaveScreenshot(std::string(shot) + std::to_string(state.range(0)) + "_" + std::to_string(k) + ".png", &err);
+        }
+    }
 }
 BENCHMARK(BM_GroundTourWindowed)
     ->Unit(benchmark::kMillisecond)
@@ -223,7 +251,7 @@ void BM_HeaviestLevelPlayedWindowed(benchmark::State& state) {
     run.runFrame = [&] { game.RunFrame(kFrame); };
     auto* ground = WarmGround(run);
     for (int i = 0; i < 10; ++i) run.DriveFrame();
-    MeasureFrames(state, ground, [&] { run.DriveFrame(); });
+    MeasureFrames(state, game, ground, [&] { run.DriveFrame(); });
     if (run.Shown("OffroadHud/FailPanel") || run.Shown("OffroadHud/CompletePanel"))
         state.SkipWithError("the level ended before the measurement did");
 }
