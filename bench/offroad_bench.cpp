@@ -111,6 +111,13 @@ bool OpenWindow(benchmark::State& state, desktop::DesktopGame& game) {
     return true;
 }
 
+// 300 frames of each level measured in the window (the argument): the heaviest first, then others
+// of each size of ground.
+void WindowLevels(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+    for (int level : {kHeaviestLevel, 8, 14, 7, 0}) b->Arg(level);
+}
+
 // Runs frames in the window until the level is being played (the chase camera and the driving
 // controls shown: the start's fade and the level's opening are over), at most ten seconds.
 bool WaitForPlay(benchmark::State& state, OffroadRun& run, desktop::DesktopGame& game) {
@@ -220,26 +227,9 @@ void BM_GroundTourWindowed(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_GroundTourWindowed)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(300)
-    ->UseRealTime()
-    ->Arg(kHeaviestLevel)
-    ->Arg(8)
-    ->Arg(14)
-    ->Arg(7)
-    ->Arg(0);
+BENCHMARK(BM_GroundTourWindowed)->Apply(WindowLevels);
 
-// The argument is the level: the heaviest first, then a few others of each size of ground.
-BENCHMARK(BM_HeaviestLevelWindowed)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(300)
-    ->UseRealTime()
-    ->Arg(kHeaviestLevel)
-    ->Arg(8)
-    ->Arg(14)
-    ->Arg(7)
-    ->Arg(0);
+BENCHMARK(BM_HeaviestLevelWindowed)->Apply(WindowLevels);
 
 // The scripted driver playing the heaviest level from its start for fifteen seconds: new ground
 // comes into view all the time (first sights included). The driver's own work and allocations
@@ -247,7 +237,7 @@ BENCHMARK(BM_HeaviestLevelWindowed)
 void BM_HeaviestLevelPlayedWindowed(benchmark::State& state) {
     OffroadRun run(kHeaviestLevel);
     desktop::DesktopGame game(run.h.engine());
-    if (!OpenWindow(state, game)) return;
+    if (!OpenWindow(state, game) || !WaitForPlay(state, run, game)) return;
     run.runFrame = [&] { game.RunFrame(kFrame); };
     auto* ground = WarmGround(run);
     for (int i = 0; i < 10; ++i) run.DriveFrame();
