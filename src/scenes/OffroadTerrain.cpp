@@ -190,6 +190,9 @@ void GroundDetail::Show(Chunk& c, int level) {
 
 void GroundDetail::LateUpdate() {
     if (warm_ > 0) {
+        if (warm_ == kDetailLevels)
+            for (Chunk& c : chunks)
+                if (engine::MeshRenderer* r = c.renderer.Get()) c.bounds = r->bounds();
         --warm_;
         for (Chunk& c : chunks) Show(c, warm_);
         return;
@@ -208,12 +211,9 @@ void GroundDetail::LateUpdate() {
     }
     if (views == 0) return;
     for (Chunk& c : chunks) {
-        engine::MeshRenderer* r = c.renderer.Get();
-        if (!r) continue;
-        const engine::Bounds b = r->bounds();
         float pixelsPerMetre = 0;
         for (int v = 0; v < views; ++v)
-            pixelsPerMetre = std::max(pixelsPerMetre, perMetre[v] / std::max(1.f, DistanceTo(b, eye[v])));
+            pixelsPerMetre = std::max(pixelsPerMetre, perMetre[v] / std::max(1.f, DistanceTo(c.bounds, eye[v])));
         // Coarser only well inside the tolerance, so a chunk near the limit does not flicker.
         int want = 0;
         for (int l = c.levels - 1; l > 0; --l) {

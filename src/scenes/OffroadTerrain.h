@@ -53,6 +53,8 @@ class GroundDetail : public engine::Component {
 public:
     struct Chunk {
         engine::Ref<engine::MeshRenderer> renderer;
+        /// The chunk's box in the world, taken while the level starts (the ground stands still).
+        engine::Bounds bounds;
         std::array<std::shared_ptr<const engine::Mesh>, kDetailLevels> meshes;
         std::array<float, kDetailLevels> error{};
         int levels = 1;
@@ -64,7 +66,7 @@ public:
     long long changes = 0;
     void LateUpdate() override;
     /// Shows each level of detail on the next frames again (a renderer that came up after the
-    /// level was built then gets every mesh before play).
+    /// level was built then gets every mesh before play) and takes the chunks' boxes again.
     void Warm() { warm_ = kDetailLevels; }
     /// The level of detail chunk `i` draws (0: every corner).
     int LevelOf(size_t i) const { return chunks[i].current; }
