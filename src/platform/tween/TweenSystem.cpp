@@ -195,7 +195,6 @@ Tween TweenSystem::Create(const Request& params) {
     r.to = params.to;
     r.duration = params.seconds > 0 && std::isfinite(params.seconds) ? params.seconds : 0.f;
     r.invDuration = r.duration > 0 ? 1.0 / r.duration : 0.0;
-    r.passLength = r.duration;
     extras_[index].yawOnly = params.yawOnly;
     extras_[index].blend = params.blend;
     return HandleOf(index);
@@ -372,7 +371,7 @@ void TweenSystem::OnAnimate(float dt, float unscaledDt) {
         // Everything else (first step, pass ends, loops, completion) goes through Step. One
         // test for all of it (the flags are or-ed, not tested one by one).
         const double elapsed = r.elapsed + step;
-        if (oddDt | !r.started | !r.hasTarget | (elapsed + kTimeEpsilon >= r.passLength)) {
+        if (oddDt | !r.started | !r.hasTarget | (elapsed + kTimeEpsilon >= r.duration)) {
             Step(index, step);
             reload();
             continue;

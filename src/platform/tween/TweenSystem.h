@@ -90,7 +90,6 @@ private:
         engine::HandleId target;
         double elapsed = 0;  // within the current pass
         double invDuration = 0;
-        double passLength = 0;  // the duration, as the frame compares it
         float duration = 0;
         State state = State::Free;
         Prop prop = Prop::Custom;
