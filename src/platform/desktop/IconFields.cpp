@@ -1,11 +1,9 @@
 #include "platform/desktop/IconFields.h"
 
 #include <algorithm>
-#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "platform/engine/ui/Icons.h"
 
@@ -16,20 +14,11 @@ namespace {
 using Fields = std::vector<std::vector<uint8_t>>;
 
 Fields DrawAll(int size) {
+    // One thread is enough: the fields take a fraction of the time the window and context take to
+    // open, and more threads would only compete with that on a busy machine.
     const size_t count = engine::ui::IconNames().size();
     Fields out(count);
-    // The icons share nothing: a few workers take them one at a time.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) out[i] = engine::ui::IconField(static_cast<int>(i), size);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(std::min(cores, 8u) - 1, count);
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
-    work();
-    for (auto& w : workers) w.join();
+    for (size_t i = 0; i < count; ++i) out[i] = engine::ui::IconField(static_cast<int>(i), size);
     return out;
 }
 

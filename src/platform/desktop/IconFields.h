@@ -1,6 +1,6 @@
 #pragma once
 // The interface icons' distance fields (engine::ui::IconField) for the interface renderer's icon
-// texture: drawn on worker threads, so start-up can open the window and context meanwhile.
+// texture: drawn on a worker thread, so start-up can open the window and context meanwhile.
 #include <cstdint>
 #include <vector>
 
