@@ -1,11 +1,13 @@
 // Steady frames in the window allocate nothing: the interface renderer (its canvases, texts, tints
 // and quads) and the scene renderer reuse what they built. The main menu (with the daily reward
-// over it: the most widgets) and a transport level while the car drives, drawn in a real window.
+// over it: the most widgets), a transport level while the car drives and the largest offroad level
+// (its ground in chunks that change detail as the camera moves), drawn in a real window.
 // This program's global allocator counts while a test asks it to.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "OffroadFixture.h"
 #include "TransportFixture.h"
 #include "XDisplay.h"
 #include "harness/CountingAllocator.h"
@@ -14,6 +16,7 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/GameScenes.h"
+#include "scenes/OffroadTerrain.h"
 
 namespace {
 
@@ -68,6 +71,30 @@ TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDri
     engine::GameObject* car = run.Driven();
     ASSERT_NE(car, nullptr);
     auto* ctl = car->GetComponent<vehicle::VehicleController>();
+    auto drive = [&] {
+        ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
+        ctl->brakeInput = 0.f;
+        ctl->steerInput = 1.f;
+        game->RunFrame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 600; ++i) drive();  // up to speed and once around, every sight drawn once
+    const long n = CountFrames(kCounted, drive);
+    EXPECT_EQ(n, 0) << Traces(n);
+    EXPECT_GT(ctl->forwardSpeed(), 5.f);
+    game.reset();
+}
+
+TEST(WindowFrameAllocations, TheLargestOffroadLevelDrawsWithoutAllocatingWhileTheCarCircles) {
+    REQUIRE_X_DISPLAY();
+    velmorin::testing::OffroadRun run(18);
+    auto game = OpenWindow(run.h.engine());
+    ASSERT_TRUE(game);
+    // The level was built before the window: its ground's meshes go up again, as while it starts.
+    auto* ground = run.h.FindPath("Levels")->GetComponentInChildren<velmorin::offroadterrain::GroundDetail>();
+    ASSERT_NE(ground, nullptr);
+    ground->Warm();
+    vehicle::VehicleController* ctl = run.Controller();
+    ASSERT_NE(ctl, nullptr);
     auto drive = [&] {
         ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
         ctl->brakeInput = 0.f;
