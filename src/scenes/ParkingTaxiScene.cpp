@@ -386,8 +386,9 @@ Built BuildLevel(const LevelContext& c, const ParkingTaxiLevel& L) {
     engine::Engine& e = c.e;
     const std::string n = std::to_string(L.index + 1);
     GameObject& level = Empty(e, "Level" + n, &c.levelsRoot);
-    const world::RoadLook roads{c.look.asphalt, c.look.dirt, c.look.bridge, c.look.line, c.look.concrete};
-    for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roads, L.roads[i], level, static_cast<int>(i));
+    const world::RoadLook roads{c.look.asphalt, c.look.dirt,     c.look.bridge,  c.look.line,
+                                c.look.concrete, nullptr, c.look.concrete};
+    world::BuildRoads(e, roads, L.roads, level);
     ParkingSite site{e, c.look, &level, {}};
     for (size_t i = 0; i < L.props.size(); ++i)
         if (!ParkingTaxiPrefabs().Build(site, L.props[i], static_cast<int>(i)))

@@ -33,8 +33,7 @@ using world::Empty;
 void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
-    for (size_t i = 0; i < L.roads.size(); ++i)
-        world::BuildRoad(e, site.roadLook, L.roads[i], level, static_cast<int>(i));
+    world::BuildRoads(e, site.roadLook, L.roads, level);
     world::BuildBounds(e, {p.steel, p.water, p.concrete, site.groundMat, {p.wall, p.concrete, p.hangar, p.containers[0], p.containers[1]}},
                        L.bounds, level);
     for (size_t i = 0; i < L.hills.size(); ++i)

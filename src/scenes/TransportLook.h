@@ -38,6 +38,7 @@ struct Palette {
     std::shared_ptr<engine::Material> gravel = Surf("Gravel", {0.9f, 0.88f, 0.84f, 1}, {"gravel", 4.f});
     std::shared_ptr<engine::Material> bridge = Surf("Bridge", {0.8f, 0.78f, 0.76f, 1}, {"concrete", 4.f});
     std::shared_ptr<engine::Material> line = Mat("RoadLine", {0.95f, 0.92f, 0.75f, 1});
+    std::shared_ptr<engine::Material> kerb = Surf("Kerb", {0.9f, 0.9f, 0.88f, 1}, {"concrete", 2.f});
     std::shared_ptr<engine::Material> water =
         Surf("Water", {0.30f, 0.55f, 0.80f, 1}, {"water", 9.f, 0.8f, {0.025f, 0.015f}});
     std::shared_ptr<engine::Material> pit = Surf("Pit", {0.45f, 0.38f, 0.32f, 1}, {"dirt", 4.f});

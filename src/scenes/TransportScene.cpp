@@ -79,7 +79,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
         world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());
     const TransportLevel& current = table.levels[selected];
     transportlook::Palette p;
-    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel};
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel, p.kerb};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);
