@@ -1,0 +1,52 @@
+// Stills of a transport level's scenery from a chosen point, taken in the desktop window with the
+// car's camera taken off the car and the HUD out of the way. Run under xvfb-run:
+//   look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]
+// LEVEL counts from 1; SECONDS of play pass first (the level's world in motion: rotors, water).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "TransportFixture.h"
+#include "platform/desktop/DesktopGame.h"
+#include "platform/engine/Engine.h"
+
+int main(int argc, char** argv) {
+    if (argc < 9) {
+        std::fprintf(stderr, "usage: look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]\n");
+        return 2;
+    }
+    const std::string file = argv[1];
+    const int level = std::atoi(argv[2]) - 1;
+    const engine::Vec3 eye(std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5]));
+    const engine::Vec3 at(std::atof(argv[6]), std::atof(argv[7]), std::atof(argv[8]));
+    const double seconds = argc > 9 ? std::atof(argv[9]) : 1.0;
+    ::testing::InitGoogleTest();
+    velmorin::testing::TransportRun run(level, level);
+    desktop::DesktopGame game(run.h.engine());
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    std::string error;
+    if (!game.Start(cfg, &error)) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 1;
+    }
+    run.PassIntro();
+    run.ViewFromAbove(30);
+    engine::GameObject* cam = run.h.FindPath("CarCamera");
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (cam) {
+            cam->transform().SetPosition(eye);
+            cam->transform().LookAt(at);
+        }
+        game.RunFrame(1.0 / 60);
+    }
+    game.SetCaptureFrames(true);
+    game.RunFrame(1.0 / 60);
+    if (!game.SaveScreenshot(file, &error)) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s\n", file.c_str());
+    return 0;
+}
