@@ -2,6 +2,9 @@
 // car's camera taken off the car and the HUD out of the way. Run under xvfb-run:
 //   look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]
 // LEVEL counts from 1; SECONDS of play pass first (the level's world in motion: rotors, water).
+//   look_shots PREFIX LEVEL play
+// plays the level as the scripted driver does and writes PREFIXcoin_burst.png as the first coin
+// taken bursts and PREFIXconfetti.png a moment after the success panel opens.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,8 +12,54 @@
 #include "TransportFixture.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/anim/ParticleSystem.h"
+
+namespace {
+
+bool Open(desktop::DesktopGame& game, std::string& error) {
+    desktop::DesktopConfig cfg;
+    cfg.audio = false;
+    cfg.vsync = false;
+    if (game.Start(cfg, &error)) return true;
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    return false;
+}
+
+int Play(const std::string& prefix, int level) {
+    velmorin::testing::TransportRun run(level, level);
+    desktop::DesktopGame game(run.h.engine());
+    std::string error;
+    if (!Open(game, error)) return 1;
+    game.SetCaptureFrames(true);
+    const auto shoot = [&](const std::string& name) {
+        game.RunFrame(1.0 / 60);
+        const std::string path = prefix + name + ".png";
+        if (!game.SaveScreenshot(path, &error)) std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        else std::printf("wrote %s\n", path.c_str());
+    };
+    bool burst = false;
+    int after = -1;
+    run.onStep = [&] {
+        if (after >= 0 && ++after == 14) shoot("coin_burst");
+        if (burst) return;
+        engine::GameObject* b = run.h.FindPath("Levels/Level" + std::to_string(level + 1) + "/CoinBurst");
+        auto* ps = b ? b->GetComponent<engine::ParticleSystem>() : nullptr;
+        if (ps && ps->particleCount() > 10) burst = true, after = 0;
+    };
+    const bool won = static_cast<bool>(run.PlayToSuccess(600));
+    std::printf("level %d %s\n", level + 1, won ? "won" : "not won");
+    for (int i = 0; i < 50; ++i) game.RunFrame(1.0 / 60);
+    shoot("confetti");
+    return won ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[3]) == "play") {
+        ::testing::InitGoogleTest();
+        return Play(argv[1], std::atoi(argv[2]) - 1);
+    }
     if (argc < 9) {
         std::fprintf(stderr, "usage: look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]\n");
         return 2;
@@ -23,14 +72,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest();
     velmorin::testing::TransportRun run(level, level);
     desktop::DesktopGame game(run.h.engine());
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
     std::string error;
-    if (!game.Start(cfg, &error)) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
+    if (!Open(game, error)) return 1;
     run.PassIntro();
     run.ViewFromAbove(30);
     engine::GameObject* cam = run.h.FindPath("CarCamera");

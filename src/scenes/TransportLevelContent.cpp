@@ -15,9 +15,11 @@
 #include "state/newpick.h"
 #include "transport/Activate.h"
 #include "transport/Activates.h"
+#include "transport/CarTransUiManager.h"
 #include "transport/FanRotator.h"
 #include "transport/TruckLoading.h"
 #include "world/Build.h"
+#include "world/Effects.h"
 #include "world/Kit.h"
 
 namespace velmorin {
@@ -67,8 +69,9 @@ void BuildProps(TransportPropSite& b, const TransportLevel& L) {
     }
 }
 
-/// Spinning coins and green health crosses.
-void BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
+/// Spinning coins with a glint about them and green health crosses; returns the burst that
+/// plays where a coin is taken.
+GameObject& BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
     for (size_t i = 0; i < L.pickups.size(); ++i) {
@@ -81,11 +84,18 @@ void BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameO
                 kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
             o.AddComponent<FanRotator>().fans.emplace_back(&disc);
             o.GetComponent<FanRotator>()->y_rot = 3;
+            world::Glint(e, o, 0.75f, {1.f, 0.95f, 0.7f, 1});
         } else {
             kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
             kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
         }
     }
+    GameObject& burst = Empty(e, "CoinBurst", &level);
+    auto& sparks = world::SparkBurst(burst, {1.f, 0.9f, 0.4f, 1}, 32, 6.5f, 0.8f);
+    sparks.playOnAwake = false;
+    sparks.shapeRadius = 0.6f;
+    sparks.simulationSpace = engine::ParticleSimulationSpace::World;
+    return burst;
 }
 
 }  // namespace
@@ -97,7 +107,7 @@ BuiltTransportLevel BuildTransportLevel(const TransportLevelSite& site, const Tr
     TransportPropSite b{e, p, &level, L.index, &site.stuntCam, {}};
     BuildGround(site, L, level);
     BuildProps(b, L);
-    BuildPickups(site, L, level);
+    GameObject& coinBurst = BuildPickups(site, L, level);
 
     // Vehicle and truck.
     transportbuild::VehicleParts v = transportbuild::BuildVehicle(e, p, L, site.vehiclesRoot);
@@ -117,7 +127,14 @@ BuiltTransportLevel BuildTransportLevel(const TransportLevelSite& site, const Tr
     // Both vehicles' pickups flash the HUD's icons and count in its level coins.
     for (GameObject* car : {v.root, first})
         if (car && site.hud.ui)
-            if (auto* pick = car->GetComponent<newpick>()) ConnectPickups(*pick, *site.hud.ui);
+            if (auto* pick = car->GetComponent<newpick>()) {
+                ConnectPickups(*pick, *site.hud.ui);
+                pick->coinBurst = engine::Ref<GameObject>(coinBurst);
+            }
+    // Confetti flies in front of the camera while the success panel is open (beside the levels: a
+    // won level's own objects are put away).
+    if (site.hud.ui)
+        if (GameObject* panel = site.hud.ui->CompletePannel.Get()) world::ConfettiOnPanel(e, site.levelsRoot, *panel);
 
     BuildOnFootParts(site, L, level);
     BuildOpening(site, L, level, *v.root, *truck.root, b.brokenTruck);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/render/Camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +72,38 @@ void ExpectPaid(TransportRun& run, int unlockedBefore) {
 TEST(TransportPlaythrough, Level1OnFootFightThenTheTruck) {
     TransportRun run(0, 0);
     ASSERT_EQ(run.L().onFoot.size(), 1u);
+    // Every coin glints while it waits, and bursts into sparks when the car takes it.
+    engine::GameObject* coin = run.h.FindPath("Levels/Level1/Coin");
+    ASSERT_NE(coin, nullptr);
+    engine::Transform* glint = coin->transform().Find("Glint");
+    ASSERT_NE(glint, nullptr);
+    run.h.Seconds(1);
+    EXPECT_GT(glint->gameObject().GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+    engine::GameObject* burst = run.h.FindPath("Levels/Level1/CoinBurst");
+    ASSERT_NE(burst, nullptr);
+    int sparks = 0;
+    run.onStep = [&] { sparks = std::max(sparks, burst->GetComponent<engine::ParticleSystem>()->particleCount()); };
     EXPECT_TRUE(run.PlayToSuccess(240));
+    run.onStep = nullptr;
+    EXPECT_GE(sparks, 20) << "no burst where a coin was taken";
+    // Confetti flies in front of the camera that shows the success panel.
+    run.h.Seconds(0.5);
+    for (const char* side : {"ConfettiLeft", "ConfettiRight"}) {
+        engine::GameObject* confetti = run.h.engine().Find(side);
+        ASSERT_NE(confetti, nullptr) << side;
+        EXPECT_TRUE(confetti->activeInHierarchy()) << side;
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(confetti->transform().parent(), &cam->transform()) << side;
+        int paper = 0;
+        for (auto* ps : confetti->GetComponentsInChildren<engine::ParticleSystem>()) {
+            paper += ps->particleCount();
+            // In sight: in front of the camera.
+            for (const engine::Particle& pt : ps->particles())
+                EXPECT_GT(glm::dot(pt.position - cam->transform().position(), cam->transform().forward()), 0.f);
+        }
+        EXPECT_GT(paper, 20) << side;
+    }
     EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), 2);
     ExpectPaid(run, 0);
     // The delivery bonus board came up with the car on the deck and counted its 100.
