@@ -2,6 +2,8 @@
 // car's camera taken off the car and the HUD out of the way. Run under xvfb-run:
 //   look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]
 // LEVEL counts from 1; SECONDS of play pass first (the level's world in motion: rotors, water).
+//   look_shots FILE LEVEL front
+// looks at the level's vehicle from a few metres before its bonnet, at its start.
 //   look_shots PREFIX LEVEL play
 // plays the level as the scripted driver does and writes PREFIXcoin_burst.png as the first coin
 // taken bursts and PREFIXconfetti.png a moment after the success panel opens.
@@ -59,6 +61,28 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[3]) == "play") {
         ::testing::InitGoogleTest();
         return Play(argv[1], std::atoi(argv[2]) - 1);
+    }
+    if (argc == 4 && std::string(argv[3]) == "front") {
+        ::testing::InitGoogleTest();
+        velmorin::testing::TransportRun run(std::atoi(argv[2]) - 1, std::atoi(argv[2]) - 1);
+        desktop::DesktopGame game(run.h.engine());
+        std::string error;
+        if (!Open(game, error)) return 1;
+        run.PassIntro();
+        run.ViewFromAbove(30);
+        engine::GameObject* cam = run.h.FindPath("CarCamera");
+        engine::GameObject* car = run.Driven();
+        for (int i = 0; i < 90 && cam && car; ++i) {
+            const engine::Transform& t = car->transform();
+            cam->transform().SetPosition(t.position() + t.forward() * 6.f + t.right() * 1.f + engine::Vec3(0, 1.8f, 0));
+            cam->transform().LookAt(t.position() + engine::Vec3(0, 0.7f, 0));
+            game.RunFrame(1.0 / 60);
+        }
+        game.SetCaptureFrames(true);
+        game.RunFrame(1.0 / 60);
+        if (!game.SaveScreenshot(argv[1], &error)) return 1;
+        std::printf("wrote %s\n", argv[1]);
+        return 0;
     }
     if (argc < 9) {
         std::fprintf(stderr, "usage: look_shots FILE LEVEL EYE_X EYE_Y EYE_Z AT_X AT_Y AT_Z [SECONDS]\n");

@@ -21,6 +21,7 @@
 #include "world/Build.h"
 #include "world/Effects.h"
 #include "world/Kit.h"
+#include "world/models/VehicleLights.h"
 
 namespace velmorin {
 
@@ -131,6 +132,10 @@ BuiltTransportLevel BuildTransportLevel(const TransportLevelSite& site, const Tr
                 ConnectPickups(*pick, *site.hud.ui);
                 pick->coinBurst = engine::Ref<GameObject>(coinBurst);
             }
+    // In a dark level (night fog) the vehicles drive with their head lamps on.
+    for (GameObject* car : {v.root, first, truck.root})
+        if (car)
+            for (auto* lights : car->GetComponentsInChildren<models::VehicleLights>(true)) lights->headlights = L.fog > 0;
     // Confetti flies in front of the camera while the success panel is open (beside the levels: a
     // won level's own objects are put away).
     if (site.hud.ui)

@@ -310,7 +310,8 @@ GameObject& BuildBounds(engine::Engine& e, const EdgeLook& look, const Bounds& b
             int n = i * 53;
             for (float t = -s.length * 0.5f - 30.f; t < s.length * 0.5f + 40.f; t += 55.f, ++n) {
                 const float radius = Spread(n, 40, 60), height = Spread(n + 1, 14, 30);
-                const Vec3 at = s.at + u * (t + Spread(n + 2, -10, 10)) + s.out * (radius * 0.6f);
+                // Their foot stays outside the wall: a hill must not rise through the road by it.
+                const Vec3 at = s.at + u * (t + Spread(n + 2, -10, 10)) + s.out * (radius * 0.92f);
                 // Seen only (the wall stops the car), so no collider.
                 const int cells = 12;
                 const float cell = 2 * radius / float(cells);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/render/Camera.h"
+#include "world/models/VehicleLights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,5 +354,19 @@ TEST(TransportScene, TheTablesCarTagAndTakenAwayCarReachTheBuiltLevel) {
         EXPECT_EQ(body->tag == "PoliceMan", facts);
         const std::string level = "Levels/Level" + std::to_string(index + 1) + "/OnFoot1/Democar";
         EXPECT_EQ(run.h.FindPath(level) != nullptr, facts);
+    }
+}
+
+// The vehicles of the night-fog level drive with their head lamps on; by day they are off.
+TEST(TransportLook, HeadlightsShineInTheDarkLevelOnly) {
+    for (const auto& [index, lit] : {std::pair{16, true}, std::pair{0, false}}) {
+        TransportRun run(index, index);
+        ASSERT_EQ(run.L().fog > 0, lit) << "level " << index + 1;
+        run.h.Seconds(1);
+        engine::GameObject* car = run.Vehicle();
+        ASSERT_NE(car, nullptr);
+        auto lights = car->GetComponentsInChildren<velmorin::models::VehicleLights>(true);
+        ASSERT_FALSE(lights.empty());
+        for (auto* l : lights) EXPECT_EQ(l->headlights, lit) << "level " << index + 1;
     }
 }

@@ -103,6 +103,42 @@ TEST(VehicleLights, BrakeLightsGlowOnThisCarAndBeaconsTakeTurns) {
     EXPECT_TRUE(sharedPaint);
 }
 
+// Switched on, this car's head lamps shine with a glow before each, in front of the bonnet; the
+// other car's stay as by day; switched off, they go back.
+TEST(VehicleLights, HeadlightsSwitchOnWithAGlowBeforeEachLamp) {
+    harness::Harness h;
+    PoliceCar a = Build(h, {0, 0.5f, 0}), b = Build(h, {6, 0.5f, 0});
+    ASSERT_TRUE(a.lights && a.body && b.body);
+    h.Frames(2);
+    const float day = Glow(*a.body, "headlight");
+    std::vector<engine::GameObject*> glows;
+    for (engine::GameObject* g : a.body->transform().children())
+        if (g->name == "HeadlightGlow") glows.push_back(g);
+    ASSERT_EQ(glows.size(), 2u) << "one glow per lamp";
+    for (engine::GameObject* g : glows) EXPECT_FALSE(g->activeSelf());
+
+    a.lights->headlights = true;
+    h.Frames(30);
+    EXPECT_TRUE(a.lights->headlightsLit());
+    EXPECT_GT(Glow(*a.body, "headlight"), day * 1.5f + 0.3f);
+    EXPECT_FLOAT_EQ(Glow(*b.body, "headlight"), day);
+    float left = 0, right = 0;
+    for (engine::GameObject* g : glows) {
+        EXPECT_TRUE(g->activeInHierarchy());
+        EXPECT_GT(g->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "the glow is drawn";
+        const engine::Vec3 at = a.root->transform().InverseTransformPoint(g->transform().position());
+        EXPECT_GT(at.z, 1.8f) << "before the bonnet";
+        (at.x < 0 ? left : right) = at.x;
+    }
+    EXPECT_LT(left, -0.3f);
+    EXPECT_GT(right, 0.3f);
+
+    a.lights->headlights = false;
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(Glow(*a.body, "headlight"), day);
+    for (engine::GameObject* g : glows) EXPECT_FALSE(g->activeSelf());
+}
+
 // Rubber smokes from the rear wheels in a handbrake turn on asphalt, not in a plain drive; on dirt
 // the wheels throw dust instead.
 TEST(WheelEffects, SmokeInAHandbrakeTurnAndDustOnDirt) {
