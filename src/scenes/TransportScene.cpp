@@ -176,7 +176,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     // The driver walks to the car while the opening plays, in the outfit chosen for the level; on
     // foot the arm over the gun and the legs below wear the same shirt and trousers.
     auto& demo = world.AddComponent<CarDemo>();
-    GameObject& driver = BuildDriver(e, p, world, boarding.position + Vec3(-3, 0, -2), 90, demo);
+    GameObject& driver = BuildDriver(e, p, world, boarding.position + Vec3(-3, 0, -2), boarding, demo);
     demo.Derivermov = &driver;
     driver.SetActive(false);
     controller.shirt = demo.shirt;

@@ -1,6 +1,7 @@
 #include "scenes/TransportScenery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/CarDemo.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/shooter/Figure.h"
+#include "platform/tween/PathMover.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "transport/LevelWiseAssets.h"
 #include "transport/camrotate.h"
@@ -131,11 +133,25 @@ void BuildTransportScenery(engine::Engine& e, const Palette& p, GameObject& worl
     assets.Skyboxes = skies;
 }
 
-GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, float yaw,
+GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, const TransportPose& car,
                         CarDemo& demo) {
-    GameObject& o = Empty(e, "Driver", &parent, pos, yaw);
+    const float yaw = car.yaw * engine::kDeg2Rad;
+    const Vec3 ahead(std::sin(yaw), 0, std::cos(yaw)), right(std::cos(yaw), 0, -std::sin(yaw));
+    // Beside the driver's door (the car's left), a little behind its middle.
+    const Vec3 door = car.position - right * 1.35f + ahead * 0.2f;
+    GameObject& o = Empty(e, "Driver", &parent, pos, car.yaw);
     const shooter::FigureLook look{OutfitMaterial(0, 0), OutfitMaterial(1, 0), p.skin, p.black};
     GameObject& model = shooter::BuildFigure(e, o, look);
+    // The walk begins when the driver is shown, and ends in the seat: the person's animator walks
+    // while the steps move it and plays the get-in once it stands at the door facing the car's way.
+    auto& walk = o.AddComponent<tween::PathMover>();
+    walk.points = {pos, door};
+    walk.duration = 2.f;
+    const engine::Ref<shooter::FigureMotion> motion(model.GetComponent<shooter::FigureMotion>());
+    walk.onArrived = [&o, motion, carYaw = car.yaw] {
+        o.transform().SetLocalEulerAngles({0, carYaw, 0});
+        if (shooter::FigureMotion* m = motion.Get()) m->GetIn();
+    };
     auto garment = [&](const char* path) -> engine::Renderer* {
         engine::Transform* t = model.transform().Find(path);
         return t ? t->gameObject().GetComponent<engine::Renderer>() : nullptr;

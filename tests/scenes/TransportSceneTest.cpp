@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/render/Camera.h"
 #include "world/models/VehicleLights.h"
 
@@ -369,4 +370,27 @@ TEST(TransportLook, HeadlightsShineInTheDarkLevelOnly) {
         ASSERT_FALSE(lights.empty());
         for (auto* l : lights) EXPECT_EQ(l->headlights, lit) << "level " << index + 1;
     }
+}
+
+// The driver walks to the car's door as the level opens and gets in.
+TEST(TransportLook, TheDriverWalksToTheDoorAndGetsIn) {
+    TransportRun run(0, 0);
+    engine::GameObject* driver = run.h.FindPath("World/Driver");
+    ASSERT_NE(driver, nullptr);
+    engine::Transform* model = driver->transform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    auto* person = model->gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(person, nullptr);
+    const engine::Vec3 from = driver->transform().position();
+    bool walked = false, gotIn = false;
+    for (int i = 0; i < 170 && driver->activeInHierarchy(); ++i) {
+        run.h.Frame();
+        walked |= person->IsName("Walk");
+        gotIn |= person->IsName("GetIn");
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(gotIn);
+    const engine::Vec3 car = run.L().start.position;
+    EXPECT_LT(glm::length(driver->transform().position() - car), 2.f) << "at the door";
+    EXPECT_GT(glm::length(driver->transform().position() - from), 2.f) << "walked there";
 }
