@@ -4,6 +4,9 @@
 // LEVEL counts from 1; SECONDS of play pass first (the level's world in motion: rotors, water).
 //   look_shots FILE LEVEL front
 // looks at the level's vehicle from a few metres before its bonnet, at its start.
+//   look_shots FILE LEVEL splash X Z YAW
+// puts the vehicle at (X, Z) heading YAW degrees, drives it on at full throttle behind the chase
+// camera and shoots as its rear wheels run in water.
 //   look_shots PREFIX LEVEL play
 // plays the level as the scripted driver does and writes PREFIXcoin_burst.png as the first coin
 // taken bursts and PREFIXconfetti.png a moment after the success panel opens.
@@ -15,6 +18,9 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "world/models/WheelEffects.h"
 
 namespace {
 
@@ -61,6 +67,36 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[3]) == "play") {
         ::testing::InitGoogleTest();
         return Play(argv[1], std::atoi(argv[2]) - 1);
+    }
+    if (argc == 7 && std::string(argv[3]) == "splash") {
+        ::testing::InitGoogleTest();
+        velmorin::testing::TransportRun run(std::atoi(argv[2]) - 1, std::atoi(argv[2]) - 1);
+        desktop::DesktopGame game(run.h.engine());
+        std::string error;
+        if (!Open(game, error)) return 1;
+        run.PassIntro();
+        engine::GameObject* car = run.Driven();
+        auto* ctl = car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
+        if (!ctl) return 1;
+        const engine::Vec3 at(static_cast<float>(std::atof(argv[4])), 0.6f, static_cast<float>(std::atof(argv[5])));
+        car->transform().SetLocalEulerAngles({0, static_cast<float>(std::atof(argv[6])), 0});
+        if (auto* rb = car->GetComponent<engine::Rigidbody>()) rb->SetPosition(at);
+        else car->transform().SetPosition(at);
+        ctl->canControl = false;
+        ctl->throttleInput = 1;
+        auto* fx = car->GetComponentInChildren<velmorin::models::WheelEffects>();
+        int wet = 0;
+        for (int i = 0; i < 600 && wet < 25; ++i) {
+            ctl->throttleInput = 1;
+            ctl->brakeInput = ctl->handbrakeInput = 0;
+            game.RunFrame(1.0 / 60);
+            if (fx && fx->ground() == velmorin::models::WheelEffects::Ground::Water) ++wet;
+        }
+        game.SetCaptureFrames(true);
+        game.RunFrame(1.0 / 60);
+        if (!game.SaveScreenshot(argv[1], &error)) return 1;
+        std::printf("wrote %s (%s)\n", argv[1], wet ? "in the water" : "never reached the water");
+        return 0;
     }
     if (argc == 4 && std::string(argv[3]) == "front") {
         ::testing::InitGoogleTest();

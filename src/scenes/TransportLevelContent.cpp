@@ -20,6 +20,7 @@
 #include "transport/TruckLoading.h"
 #include "world/Build.h"
 #include "world/Effects.h"
+#include "world/Ground.h"
 #include "world/Kit.h"
 #include "world/models/VehicleLights.h"
 
@@ -45,6 +46,7 @@ void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameOb
         GameObject& water = world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f,
                                                0.05f, p.water, level);
         water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
+        water.AddComponent<world::Water>();
     }
     for (const TransportBox& f : L.failZones) {
         GameObject& zone =

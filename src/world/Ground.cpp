@@ -7,6 +7,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/Shapes.h"
+#include "platform/engine/Statics.h"
 #include "world/Build.h"
 #include "world/Kit.h"
 
@@ -228,6 +229,35 @@ GameObject& BuildHill(engine::Engine& e, const Hill& h, GameObject& parent,
         }
     return BuildHeightfield(e, "Hill" + std::to_string(id), n, cell, heights, std::move(m),
                             {h.x - h.radius, -0.05f, h.z - h.radius}, parent);
+}
+
+namespace {
+
+std::vector<Water*>& LiveWater() {
+    static engine::RunStatic<std::vector<Water*>> live;
+    return live.Get();
+}
+
+}  // namespace
+
+void Water::OnEnable() { LiveWater().push_back(this); }
+
+void Water::OnDisable() {
+    auto& live = LiveWater();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool Water::Under(const Vec3& p) {
+    for (const Water* w : LiveWater()) {
+        const auto* box = w->gameObject().GetComponent<engine::BoxCollider>();
+        if (!box) continue;
+        const Vec3 local = w->transform().InverseTransformPoint(p) - box->center();
+        const Vec3 half = box->size() * 0.5f;
+        if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z && local.y <= half.y + 0.5f &&
+            local.y >= -half.y)
+            return true;
+    }
+    return false;
 }
 
 GameObject& BuildVolume(engine::Engine& e, const std::string& name, const std::string& sheetName,

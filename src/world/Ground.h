@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -95,6 +96,18 @@ GameObject& BuildHeightfield(engine::Engine& e, const std::string& name, int cel
 /// A smooth round hill as heightfield terrain.
 GameObject& BuildHill(engine::Engine& e, const Hill& h, GameObject& parent,
                       std::shared_ptr<engine::Material> m, int id);
+
+/// Marks a volume as a body of water (its box collider, usually a trigger with nothing solid to
+/// stand on): what runs in it splashes. The live ones are listed, so a point can be looked up
+/// without a ray (a ray from inside a box is not stopped by it).
+class Water : public engine::Component {
+public:
+    /// Whether `p` lies in a live water volume's footprint, no higher than half a metre above its
+    /// top (a wheel running in it).
+    static bool Under(const Vec3& p);
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 /// A trigger volume with a thin visible sheet `sheetY` above its centre (water's surface, a pit's
 /// floor). The mode adds the component that says what entering it does.

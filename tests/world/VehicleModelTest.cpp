@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "world/models/ModelBuilder.h"
+#include "world/Ground.h"
 #include "world/models/VehicleLights.h"
 #include "world/models/WheelEffects.h"
 #include "platform/engine/anim/ParticleSystem.h"
@@ -161,6 +162,27 @@ TEST(WheelEffects, SmokeInAHandbrakeTurnAndDustOnDirt) {
         h.Seconds(0.5);
         EXPECT_EQ(Particles(car, "TyreSmoke") > 0, !dirt);
     }
+}
+
+// Driven into a water volume with nothing solid at its surface (only the bed below), the rear
+// wheels throw spray; out of it, none.
+TEST(WheelEffects, SprayInAWaterVolumeWithoutASolidSurface) {
+    harness::Harness h;
+    Ground(h, "gravel");
+    engine::GameObject& water = h.engine().CreateObject("Water");
+    water.transform().localPosition = {0, 0.2f, 30};
+    water.AddComponent<engine::BoxCollider>(engine::Vec3(40, 1, 40)).SetTrigger(true);
+    water.AddComponent<velmorin::world::Water>();
+    PoliceCar car = Build(h, {0, 0.5f, 0});
+    ASSERT_TRUE(car.controller && car.effects);
+    h.Seconds(0.5);
+    EXPECT_NE(car.effects->ground(), WheelEffects::Ground::Water);
+    EXPECT_EQ(Particles(car, "Splash"), 0);
+    car.controller->throttleInput = 1;
+    h.Seconds(3);
+    EXPECT_GT(car.root->transform().position().z, 12.f) << "drove into the water";
+    EXPECT_EQ(car.effects->ground(), WheelEffects::Ground::Water);
+    EXPECT_GT(Particles(car, "Splash"), 0);
 }
 
 }  // namespace
