@@ -77,6 +77,7 @@ void BuildProps(TransportPropSite& b, const TransportLevel& L) {
 GameObject& BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
+    std::vector<GameObject*> coins;
     for (size_t i = 0; i < L.pickups.size(); ++i) {
         const TransportPickup& pk = L.pickups[i];
         GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
@@ -87,12 +88,13 @@ GameObject& BuildPickups(const TransportLevelSite& site, const TransportLevel& L
                 kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
             o.AddComponent<FanRotator>().fans.emplace_back(&disc);
             o.GetComponent<FanRotator>()->y_rot = 3;
-            world::Glint(e, o, 0.75f, {1.f, 0.95f, 0.7f, 1});
+            coins.push_back(&o);
         } else {
             kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
             kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
         }
     }
+    world::Glint(e, level, coins, 0.75f, {1.f, 0.95f, 0.7f, 1});
     GameObject& burst = Empty(e, "CoinBurst", &level);
     auto& sparks = world::SparkBurst(burst, {1.f, 0.9f, 0.4f, 1}, 32, 6.5f, 0.8f);
     sparks.playOnAwake = false;

@@ -1,5 +1,6 @@
 #include "world/Effects.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/engine/render/Camera.h"
@@ -45,18 +46,40 @@ engine::ParticleSystem& SparkBurst(GameObject& o, Color color, int count, float 
     return ps;
 }
 
-engine::ParticleSystem& Glint(engine::Engine& e, GameObject& pickup, float radius, Color color) {
-    auto& ps = Empty(e, "Glint", &pickup).AddComponent<engine::ParticleSystem>();
+Glints& Glint(engine::Engine& e, GameObject& parent, const std::vector<GameObject*>& pickups, float radius,
+              Color color) {
+    GameObject& o = Empty(e, "Glints", &parent);
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
     ps.startColor = color;
-    ps.rateOverTime = 7;
-    ps.maxParticles = 8;
+    ps.rateOverTime = 0;
+    ps.simulationSpace = engine::ParticleSimulationSpace::World;
     ps.startLifetime = {0.35f, 0.6f};
     ps.startSpeed = {0.1f, 0.4f};
     ps.startSize = {0.35f, 0.6f};
     ps.shape = engine::ParticleShape::Sphere;
     ps.shapeRadius = radius;
     ps.endSizeFactor = 0;
-    return ps;
+    auto& g = o.AddComponent<Glints>();
+    for (GameObject* p : pickups) g.pickups.emplace_back(p);
+    // Room for every twinkle alive at once (each lives up to 0.6 s).
+    ps.maxParticles = std::max(8, static_cast<int>(pickups.size() * g.perPickup * 0.6f) + 8);
+    return g;
+}
+
+void Glints::Update() {
+    auto* ps = GetComponent<engine::ParticleSystem>();
+    if (!ps || pickups.empty()) return;
+    owed_ += engine::GameTime().deltaTime() * perPickup * static_cast<float>(pickups.size());
+    // At most one visit round the list per frame; a taken (hidden) pickup is passed over.
+    for (size_t tries = 0; owed_ >= 1.f && tries < pickups.size(); ++tries) {
+        next_ = (next_ + 1) % pickups.size();
+        GameObject* p = pickups[next_].Get();
+        if (!p || !p->activeInHierarchy()) continue;
+        transform().SetPosition(p->transform().position());
+        ps->Emit(1);
+        owed_ -= 1.f;
+    }
+    owed_ = std::min(owed_, 1.f);
 }
 
 void ConfettiWithPanel::LateUpdate() {

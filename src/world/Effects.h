@@ -2,6 +2,7 @@
 // Particle effects more than one mode shows: the confetti of a won level, a burst of sparks (a coin
 // taken, a model swapped) and the slow glint of a pickup waiting to be taken.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -24,8 +25,24 @@ GameObject& Confetti(engine::Engine& e, const std::string& name, GameObject* par
 /// when played (or when its object is shown, with `playOnAwake`).
 engine::ParticleSystem& SparkBurst(GameObject& o, Color color, int count, float speed, float life);
 
-/// A few small twinkles a second round a pickup of `radius` metres, that shrink as they fade.
-engine::ParticleSystem& Glint(engine::Engine& e, GameObject& pickup, float radius, Color color);
+/// The glint of the pickups waiting to be taken: small twinkles that shrink as they fade, a few a
+/// second round each pickup (within `radius` metres of it), all from one particle system that
+/// visits the shown pickups in turn, so a level full of coins costs one effect.
+class Glints : public engine::Component {
+public:
+    std::vector<engine::Ref<GameObject>> pickups;
+    /// Twinkles per second at each pickup.
+    float perPickup = 5;
+    void Update() override;
+
+private:
+    size_t next_ = 0;
+    float owed_ = 0;
+};
+
+/// The glints of `pickups` as "Glints" under `parent`.
+Glints& Glint(engine::Engine& e, GameObject& parent, const std::vector<GameObject*>& pickups, float radius,
+              Color color);
 
 /// Shows `confetti` in front of the camera that draws the scene while `panel` is open (a level's
 /// success panel) and puts it away when the panel closes.

@@ -76,11 +76,14 @@ TEST(TransportPlaythrough, Level1OnFootFightThenTheTruck) {
     ASSERT_EQ(run.L().onFoot.size(), 1u);
     // Every coin glints while it waits, and bursts into sparks when the car takes it.
     engine::GameObject* coin = run.h.FindPath("Levels/Level1/Coin");
-    ASSERT_NE(coin, nullptr);
-    engine::Transform* glint = coin->transform().Find("Glint");
-    ASSERT_NE(glint, nullptr);
+    engine::GameObject* glints = run.h.FindPath("Levels/Level1/Glints");
+    ASSERT_TRUE(coin && glints);
     run.h.Seconds(1);
-    EXPECT_GT(glint->gameObject().GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+    // Twinkles about this coin among the others'.
+    int here = 0;
+    for (const engine::Particle& pt : glints->GetComponent<engine::ParticleSystem>()->particles())
+        here += glm::length(pt.position - coin->transform().position()) < 1.5f;
+    EXPECT_GT(here, 0);
     engine::GameObject* burst = run.h.FindPath("Levels/Level1/CoinBurst");
     ASSERT_NE(burst, nullptr);
     int sparks = 0;
