@@ -160,6 +160,16 @@ void BuildRoads(engine::Engine& e, const RoadLook& look, const std::vector<Road>
                 engine::shapes::BevelBox(kerbs, {size.x, size.y, s1 - s0 + size.z}, std::min(size.x, size.y) * 0.2f);
             };
             const auto at = [&](float s, float across) { return a + u * s + side * across; };
+            // Paint: a flat strip from s0 to s1, `width` wide, just above the road's top.
+            const auto paint = [&](float s0, float s1, float across, float width) {
+                kerbs.SetTransform(Mat4(1.f));
+                const Vec3 up(0, 1, 0), y(0, 0.035f, 0);
+                const uint32_t q0 = kerbs.Vertex(at(s0, across - width * 0.5f) + y, up);
+                const uint32_t q1 = kerbs.Vertex(at(s1, across - width * 0.5f) + y, up);
+                const uint32_t q2 = kerbs.Vertex(at(s1, across + width * 0.5f) + y, up);
+                const uint32_t q3 = kerbs.Vertex(at(s0, across + width * 0.5f) + y, up);
+                kerbs.Quad(q0, q1, q2, q3, up);
+            };
             // Past a bend the kerb runs on round the outside of the corner; the next stretch's
             // surface cuts it on the inside. At the road's own ends it stops with the slab.
             const float back = i == 0 ? half : half + kKerbWidth + 0.05f;
@@ -180,7 +190,6 @@ void BuildRoads(engine::Engine& e, const RoadLook& look, const std::vector<Road>
             // Paint: a solid line along each edge, a dashed one down the middle. Lines stop where
             // another road crosses; the edge lines also at the bends, where the next stretch lies.
             kerbs.SetSlot(1);
-            const Vec3 line(0.15f, 0.01f, 0);
             for (float sgn : {-1.f, 1.f}) {
                 const float across = sgn * (half - 0.45f);
                 Runs(0, len,
@@ -188,7 +197,7 @@ void BuildRoads(engine::Engine& e, const RoadLook& look, const std::vector<Road>
                          const Vec3 p = at(s, across);
                          return !OnRoad(roads, p.x, p.z, a.y, 0.1f, k, static_cast<int>(i));
                      },
-                     [&](float s0, float s1) { piece(s0, s1, across, 0.03f, line); });
+                     [&](float s0, float s1) { paint(s0, s1, across, 0.15f); });
             }
             for (float s = 1.5f; s + 3.f < len; s += 6.f)
                 Runs(s, s + 3.f,
@@ -196,7 +205,7 @@ void BuildRoads(engine::Engine& e, const RoadLook& look, const std::vector<Road>
                          const Vec3 p = at(t, 0);
                          return !OnRoad(roads, p.x, p.z, a.y, 0.1f, k, -1);
                      },
-                     [&](float s0, float s1) { piece(s0, s1, 0, 0.03f, line); });
+                     [&](float s0, float s1) { paint(s0, s1, 0, 0.15f); });
         }
     }
     if (kerbs.empty()) return;
