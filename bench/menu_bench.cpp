@@ -16,12 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "MenuScreens.h"
 #include "TransportFixture.h"
-#include "frontend/Sceneload.h"
 #include "harness/CountingAllocator.h"
 #include "harness/UiDriver.h"
 #include "platform/desktop/DesktopGame.h"
-#include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ParkingJamScene.h"
 #include "scenes/ParkingTaxiScene.h"
@@ -29,6 +28,7 @@
 
 namespace {
 
+using velmorin::testing::Show;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 
@@ -45,89 +45,6 @@ double ProcessCpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
-
-/// Presses the active control of this name as a player would; false when it is not there.
-bool Press(harness::Harness& h, const char* name) {
-    engine::GameObject* o = h.engine().Find(name);
-    if (!o) {
-        std::fprintf(stderr, "no active '%s'\n", name);
-        return false;
-    }
-    const testing::AssertionResult clicked = harness::Click(h, harness::PathOf(*o));
-    if (!clicked) std::fprintf(stderr, "%s\n", clicked.message());
-    return clicked;
-}
-
-/// Shows a hidden panel the way the game does when its moment comes (a level won or lost).
-bool Show(harness::Harness& h, const char* name) {
-    for (engine::GameObject* o : h.engine().AllObjects())
-        if (o->name == name) {
-            o->SetActive(true);
-            return true;
-        }
-    return false;
-}
-
-/// A front-end scene from a fresh install, with `open` run once it has settled.
-struct FrontEnd {
-    harness::Harness h;
-    FrontEnd(const std::string& scene, const std::function<bool(harness::Harness&)>& open, bool rewardDue) {
-        velmorin::RegisterScenes(h.engine());
-        h.engine().scenes().LoadScene(scene);
-        h.Frames(120);
-        // Scenes that move on by themselves stay for the measurement.
-        for (auto* next : h.engine().FindObjectsOfType<velmorin::Sceneload>()) next->SetEnabled(false);
-        // A fresh install is greeted by the daily reward; the other rows close it first.
-        if (!rewardDue && h.engine().Find("DailyRewardPanel")) {
-            ok = Press(h, "Close");
-            h.Frames(30);
-        }
-        ok = ok && (!open || open(h));
-        h.Frames(90);  // the panel's pop-in is over
-    }
-    engine::Engine& engine() { return h.engine(); }
-    bool ok = true;
-};
-
-struct Screen {
-    const char* label;
-    const char* scene;
-    std::function<bool(harness::Harness&)> open;
-    bool rewardDue = false;
-};
-
-auto Presses(std::vector<const char*> names) {
-    return [names](harness::Harness& h) {
-        for (const char* n : names) {
-            if (!Press(h, n)) return false;
-            h.Frames(30);
-        }
-        return true;
-    };
-}
-
-const std::vector<Screen>& FrontEndScreens() {
-    static const std::vector<Screen> screens = {
-        {"first screen (privacy)", velmorin::kFirstSceneName, {}},
-        {"start-up loading", velmorin::kStartupSceneName, {}},
-        {"main menu", "MainMenuVelmorin", {}},
-        {"main menu, daily reward", "MainMenuVelmorin", {}, true},
-        {"main menu, settings", "MainMenuVelmorin", Presses({"Settings"})},
-        {"settings, driving controls", "MainMenuVelmorin", Presses({"Settings", "Controls"})},
-        {"settings, keys and pad", "MainMenuVelmorin", Presses({"Settings", "Keys"})},
-        {"main menu, rate us", "MainMenuVelmorin", Presses({"RateUs"})},
-        {"main menu, quit", "MainMenuVelmorin", Presses({"Quit"})},
-        {"main menu, game choice", "MainMenuVelmorin", Presses({"Play"})},
-        {"main menu, loading", "MainMenuVelmorin", [](harness::Harness& h) { return Show(h, "LoadingPanel"); }},
-        {"mode cards", "SelectionVelmorin", {}},
-        {"transport levels", "SelectionVelmorin", Presses({"Card0"})},
-        {"parking levels", "SelectionVelmorin", Presses({"Card1"})},
-        {"offroad environments", "SelectionVelmorin", Presses({"Card2"})},
-        {"selection, loading", "SelectionVelmorin", [](harness::Harness& h) { return Show(h, "LoadingPanel"); }},
-        {"outfit", "Player_selection", {}},
-    };
-    return screens;
 }
 
 bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
@@ -186,17 +103,17 @@ void WindowFrames(benchmark::State& state, engine::Engine& engine, std::string l
 }
 
 void BM_Screen(benchmark::State& state) {
-    const Screen& s = FrontEndScreens()[static_cast<size_t>(state.range(0))];
+    const velmorin::testing::MenuScreen& s = velmorin::testing::MenuScreens()[static_cast<size_t>(state.range(0))];
     state.SetLabel(s.label);
-    FrontEnd run(s.scene, s.open, s.rewardDue);
-    if (!run.ok) {
-        state.SkipWithError("the panel did not open");
+    harness::Harness h;
+    if (!velmorin::testing::OpenMenuScreen(h, s)) {
+        state.SkipWithError("the screen did not open");
         return;
     }
-    WindowFrames(state, run.engine(), s.label);
+    WindowFrames(state, h.engine(), s.label);
 }
 BENCHMARK(BM_Screen)
-    ->DenseRange(0, static_cast<int>(FrontEndScreens().size()) - 1)
+    ->DenseRange(0, static_cast<int>(velmorin::testing::MenuScreens().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();
