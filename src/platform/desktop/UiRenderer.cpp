@@ -423,8 +423,8 @@ struct UiRenderer::Impl {
             glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
             glUniform1f(p.depth, depthStep);
         };
+        use(solidProgram);  // also draws the flat quads that blend, below
         if (!solid.empty()) {
-            use(solidProgram);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(verts.size()), static_cast<GLsizei>(solid.size()));
             ++stats.drawCalls;
         }

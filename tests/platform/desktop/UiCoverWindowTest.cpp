@@ -29,8 +29,9 @@ struct UiCoverWindow : desktoptest::WindowTest {};
 
 TEST_F(UiCoverWindow, TheSceneIsSkippedOnlyUnderAnOpaqueFullScreenBox) {
     const CoverCase cases[] = {
-        {"opaque full-screen box", 1.f, "", 1.f, 0.f, true},
+        // First: a frame with nothing opaque in it draws its see-through boxes all the same.
         {"see-through backdrop", 0.5f, "", 1.f, 0.f, false},
+        {"opaque full-screen box", 1.f, "", 1.f, 0.f, true},
         {"box popping in", 1.f, "", 0.9f, 0.f, false},
         {"rounded box", 1.f, "rounded", 1.f, 0.f, false},
         {"smaller box", 1.f, "", 1.f, 40.f, false},
