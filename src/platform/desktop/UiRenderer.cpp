@@ -877,12 +877,12 @@ namespace {
 // ruled out faded, scaled, turned, clipped and pressed parents).
 bool CoveringImage(const ui::Image& img, const ui::EventSystem& es, int width, int height) {
     if (!img.enabled() || !img.sprite.empty() || img.type == ui::ImageType::Filled) return false;
+    const ui::Rect rect = img.rectTransform().ScreenRectNoLayout();
+    if (rect.min.x > 0 || rect.min.y > 0 || rect.max.x < float(width) || rect.max.y < float(height)) return false;
     float alpha = img.DrawColor(Color::White()).a;
     for (const ui::Selectable* s : es.selectables())
         if (s->targetGraphic.Get() == &img) alpha *= s->CurrentTint().a;
-    if (alpha < 0.999f) return false;
-    const ui::Rect rect = img.rectTransform().ScreenRectNoLayout();
-    return rect.min.x <= 0 && rect.min.y <= 0 && rect.max.x >= float(width) && rect.max.y >= float(height);
+    return alpha >= 0.999f;
 }
 
 template <class Squeezed>
