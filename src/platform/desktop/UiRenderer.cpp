@@ -410,7 +410,8 @@ struct UiRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
-        if (useDepth) {
+        // With nothing covering, the blending quads need no depth test (and no cleared depth).
+        if (useDepth && !solid.empty()) {
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);  // the 3D picture's depths mean nothing to the interface
             glEnable(GL_DEPTH_TEST);
