@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/desktop/IconFields.h"
 #include "platform/desktop/ProceduralTextures.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/desktop/gl/GlUtil.h"
@@ -147,7 +148,7 @@ enum class Kind : uint8_t { Common = 0, Icon = 1, Full = 2, Flat = 3 };
 constexpr int kFragmentKinds = 3;
 
 /// Side of an icon's distance field in texels.
-constexpr int kIconField = 96;
+constexpr int kIconField = kIconFieldSize;
 
 struct UiVertex {
     float x, y, u, v, lx, ly, w, h;
@@ -558,8 +559,9 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kIconField, kIconField, static_cast<GLsizei>(iconNames.size()), 0, GL_RED,
                  GL_UNSIGNED_BYTE, nullptr);
+    const auto& fields = IconFields(kIconField);  // drawn on workers while the window opened
     for (size_t i = 0; i < iconNames.size(); ++i) {
-        const auto field = ui::IconField(static_cast<int>(i), kIconField);
+        const auto& field = fields[i];
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kIconField, kIconField, 1, GL_RED,
                         GL_UNSIGNED_BYTE, field.data());
     }
