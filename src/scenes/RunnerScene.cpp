@@ -213,8 +213,13 @@ void CarModel(engine::Engine& e, GameObject& model, int car, int kind) {
     const velmorin::models::MaterialOverrides paint{
         {"paint", Mat("Paint" + std::to_string(car) + "_" + std::to_string(kind), PaintOf(car, kind))},
         {"stripe", Mat(car == 2 ? "StripeGold" : "StripeWhite", car == 2 ? Color{0.95f, 0.80f, 0.15f, 1} : Color{0.98f, 0.98f, 0.98f, 1})}};
-    velmorin::models::BuildModel(e, kModelRecipes[kind], model, {}, "Body", &paint);
-    model.GetComponentInChildren<engine::MeshRenderer>()->blobShadow = true;
+    const auto built = velmorin::models::BuildModel(e, kModelRecipes[kind], model, {}, "Body", &paint);
+    auto* body = built.root->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!body) {
+        engine::LogWarning(std::string("CarRun: the model \"") + kModelRecipes[kind] + "\" built no body; the car has no shadow");
+        return;
+    }
+    body->blobShadow = true;
 }
 
 /// Four wheels; the two front ones sit on pivots the car steers.
