@@ -61,7 +61,9 @@ TEST(WindowFrameAllocations, TheMainMenuWithTheDailyRewardDrawsWithoutAllocating
 
 TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDrives) {
     REQUIRE_X_DISPLAY();
-    velmorin::testing::TransportRun run(2, 2);
+  for (int level : {2, 20}) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    velmorin::testing::TransportRun run(level, level);
     ASSERT_TRUE(run.PassIntro());
     auto game = OpenWindow(run.h.engine());
     ASSERT_TRUE(game);
@@ -79,4 +81,5 @@ TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDri
     EXPECT_EQ(n, 0) << Traces(n);
     EXPECT_GT(ctl->forwardSpeed(), 5.f);
     game.reset();
+  }
 }
