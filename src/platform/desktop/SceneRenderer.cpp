@@ -297,6 +297,25 @@ void main() {
 }
 )";
 
+// The scene drawn at a fraction of the window's size, scaled up into it: one triangle over the
+// window reading the picture with bilinear filtering (a plain textured pass, which a software
+// rasterizer does faster than a scaling framebuffer blit).
+constexpr const char* kUpscaleVS = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFS = R"(
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 struct Instance {
     float model[16];
     float color[4];
@@ -353,7 +372,8 @@ void PutLinear(float* dst, const engine::Color& c) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GLuint skyProgram = 0, depthProgram = 0;
+    GLuint skyProgram = 0, depthProgram = 0, upscaleProgram = 0, upscaleVao = 0;
+    GLint upscalePicture = -1;
     GLuint textures = 0;
     GLuint instanceBuffer = 0, casterBuffer = 0, shadowBuffer = 0, billboardBuffer = 0, skyBuffer = 0, skyIndices = 0;
     GLuint shadowVao = 0, billboardVao = 0, skyVao = 0;
@@ -443,7 +463,8 @@ struct SceneRenderer::Impl {
 
     // The offscreen scene target of a frame: multisampled colour and depth, and a plain colour target
     // to resolve into before scaling.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
+    // The colour the picture ends in (the scene target's own, or the resolved one) is a texture.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, picture = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = -1;
     int frameW = 0, frameH = 0;
     bool inFrame = false, offscreen = false;
@@ -467,8 +488,9 @@ struct SceneRenderer::Impl {
 
     ~Impl() {
         for (auto& m : meshes) Release(m);
-        for (GLuint p : {skyProgram, depthProgram})
+        for (GLuint p : {skyProgram, depthProgram, upscaleProgram})
             if (p) glDeleteProgram(p);
+        if (upscaleVao) glDeleteVertexArrays(1, &upscaleVao);
         for (auto& row : meshPrograms)
             for (MeshProgram& m : row)
                 if (m.id) glDeleteProgram(m.id);
@@ -502,8 +524,9 @@ struct SceneRenderer::Impl {
     void ReleaseTarget() {
         for (GLuint* f : {&sceneFbo, &resolveFbo})
             if (*f) glDeleteFramebuffers(1, f), *f = 0;
-        for (GLuint* rb : {&sceneColor, &sceneDepth, &resolveColor})
+        for (GLuint* rb : {&sceneColor, &sceneDepth})
             if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+        if (picture) glDeleteTextures(1, &picture), picture = 0;
         sceneW = sceneH = 0;
         sceneSamples = -1;
     }
@@ -546,19 +569,30 @@ struct SceneRenderer::Impl {
             if (n > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
             else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         };
+        glGenTextures(1, &picture);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        storage(sceneColor, GL_RGBA8, samples);
+        if (samples > 0) {
+            storage(sceneColor, GL_RGBA8, samples);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        } else {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+        }
         storage(sceneDepth, GL_DEPTH24_STENCIL8, samples);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (ok && samples > 0) {
-            // A multisampled picture cannot be scaled in the same blit: resolve it first.
+            // A multisampled picture is resolved into the texture first.
             glGenFramebuffers(1, &resolveFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-            storage(resolveColor, GL_RGBA8, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
             ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -626,6 +660,10 @@ bool SceneRenderer::Init(std::string* error, int textureSize) {
     if (!r.skyProgram) return false;
     r.depthProgram = gl::BuildProgram("shadow map", kDepthVS, kDepthFS, error);
     if (!r.depthProgram) return false;
+    r.upscaleProgram = gl::BuildProgram("upscale", kUpscaleVS, kUpscaleFS, error);
+    if (!r.upscaleProgram) return false;
+    r.upscalePicture = glGetUniformLocation(r.upscaleProgram, "uPicture");
+    glGenVertexArrays(1, &r.upscaleVao);
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     const GLuint sp = r.skyProgram;
@@ -838,19 +876,30 @@ void SceneRenderer::EndFrame() {
     glViewport(0, 0, r.frameW, r.frameH);
     if (!r.offscreen) return;
     glDisable(GL_SCISSOR_TEST);
-    GLuint from = r.sceneFbo;
     if (r.sceneSamples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
         glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.sceneW, r.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        from = r.resolveFbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = r.sceneW == r.frameW && r.sceneH == r.frameH;
-    glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.frameW, r.frameH, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(r.upscaleProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.picture);
+    glUniform1i(r.upscalePicture, 0);
+    glBindVertexArray(r.upscaleVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (blend) glEnable(GL_BLEND);
     r.offscreen = false;
     r.scale = 1;
 }
