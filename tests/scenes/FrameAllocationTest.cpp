@@ -8,9 +8,11 @@
 #include "harness/CountingAllocator.h"
 #include "harness/AllocationTraces.h"
 #include "harness/Harness.h"
+#include "platform/shooter/FpsCharacter.h"
 #include "platform/vehicle/VehicleController.h"
 #include "TransportFixture.h"
 #include "scenes/OffroadFixture.h"
+#include "ParkingTaxiFixture.h"
 #include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
 
@@ -112,4 +114,39 @@ TEST(FrameAllocations, AnOffroadLevelDrivesWithoutAllocating) {
         const long n = counting.Stop();
         EXPECT_EQ(n, 0) << Traces(n);
     }
+}
+
+// The heaviest parking level (24) while its car circles near the start, as above.
+TEST(FrameAllocations, AParkingLevelDrivesWithoutAllocating) {
+    velmorin::testing::ParkingRun run(24);
+    ASSERT_TRUE(run.Until([&] { return run.Controls() && run.Driven(); }, 30.0)) << "the driving controls never came";
+    auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(ctl, nullptr);
+    auto drive = [&] {
+        ctl->throttleInput = ctl->forwardSpeed() < 12.f ? 1.f : 0.f;
+        ctl->brakeInput = 0.f;
+        ctl->steerInput = 1.f;
+        run.h.Frame();
+    };
+    for (int i = 0; i < 600; ++i) drive();
+    ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
+    Counting counting;
+    for (int i = 0; i < kCountedFrames; ++i) drive();
+    const long n = counting.Stop();
+    EXPECT_EQ(n, 0) << Traces(n);
+}
+
+// The on-foot part of a transport level: the driver has stepped out at the first marker and stands
+// while the fight goes on round him (enemies walking their paths, aiming and shooting). Each
+// enemy's first shot (its gun's sound list is made then) falls in the settling time.
+TEST(FrameAllocations, TheOnFootPartRunsWithoutAllocating) {
+    velmorin::testing::TransportRun run(0, 0);
+    ASSERT_TRUE(run.PlayToOnFoot(240.0));
+    ASSERT_NE(run.Character(), nullptr);
+    run.h.Frames(2 * kSettleFrames);
+    Counting counting;
+    run.h.Frames(kCountedFrames);
+    const long n = counting.Stop();
+    EXPECT_EQ(n, 0) << Traces(n);
+    EXPECT_FALSE(run.Character()->isDead()) << "the fight was still on while counted";
 }

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "OffroadFixture.h"
+#include "ParkingTaxiFixture.h"
 #include "TransportFixture.h"
+#include "jam/JamFixture.h"
 #include "XDisplay.h"
 #include "harness/CountingAllocator.h"
 #include "harness/AllocationTraces.h"
@@ -82,4 +85,61 @@ TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDri
     EXPECT_GT(ctl->forwardSpeed(), 5.f);
     game.reset();
   }
+}
+
+// The other driving modes' heaviest levels (offroad 18 on its heightfield, parking 24) while the
+// car circles near its start.
+TEST(WindowFrameAllocations, OffroadAndParkingLevelsDrawWithoutAllocatingWhileTheCarDrives) {
+    REQUIRE_X_DISPLAY();
+    auto circle = [](vehicle::VehicleController* ctl) {
+        ctl->throttleInput = ctl->forwardSpeed() < 12.f ? 1.f : 0.f;
+        ctl->brakeInput = 0.f;
+        ctl->steerInput = 1.f;
+    };
+    {
+        SCOPED_TRACE("offroad level index 18");
+        velmorin::testing::OffroadRun run(18);
+        auto game = OpenWindow(run.h.engine());
+        ASSERT_TRUE(game);
+        vehicle::VehicleController* ctl = run.Controller();
+        ASSERT_NE(ctl, nullptr);
+        auto drive = [&] {
+            circle(ctl);
+            game->RunFrame(1.0 / 60.0);
+        };
+        for (int i = 0; i < 600; ++i) drive();
+        const long n = CountFrames(kCounted, drive);
+        EXPECT_EQ(n, 0) << Traces(n);
+        EXPECT_GT(ctl->forwardSpeed(), 5.f);
+    }
+    {
+        SCOPED_TRACE("parking level index 24");
+        velmorin::testing::ParkingRun run(24);
+        ASSERT_TRUE(run.Until([&] { return run.Controls() && run.Driven(); }, 30.0));
+        auto game = OpenWindow(run.h.engine());
+        ASSERT_TRUE(game);
+        auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
+        ASSERT_NE(ctl, nullptr);
+        auto drive = [&] {
+            circle(ctl);
+            game->RunFrame(1.0 / 60.0);
+        };
+        for (int i = 0; i < 600; ++i) drive();
+        const long n = CountFrames(kCounted, drive);
+        EXPECT_EQ(n, 0) << Traces(n);
+        EXPECT_GT(ctl->forwardSpeed(), 5.f);
+    }
+}
+
+// The biggest jam lot waiting for the player's swipe.
+TEST(WindowFrameAllocations, TheJamLotDrawsWithoutAllocating) {
+    REQUIRE_X_DISPLAY();
+    const velmorin::jam::JamTable table = velmorin::jam::LoadJamTable();
+    velmorin::jam::testing::JamRun run(table.totalLevels - 1, table.totalLevels - 1);
+    run.Play();
+    auto game = OpenWindow(run.h.engine());
+    ASSERT_TRUE(game);
+    for (int i = 0; i < 240; ++i) game->RunFrame(1.0 / 60.0);
+    const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
+    EXPECT_EQ(n, 0) << Traces(n);
 }
