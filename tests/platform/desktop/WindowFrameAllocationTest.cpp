@@ -143,3 +143,21 @@ TEST(WindowFrameAllocations, TheJamLotDrawsWithoutAllocating) {
     const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
     EXPECT_EQ(n, 0) << Traces(n);
 }
+
+// The front end's other screens, each left to settle in the window.
+TEST(WindowFrameAllocations, TheFrontEndScreensDrawWithoutAllocating) {
+    REQUIRE_X_DISPLAY();
+    for (const char* scene : {"SelectionVelmorin", "Player_selection"}) {
+        SCOPED_TRACE(scene);
+        harness::Harness h;
+        velmorin::RegisterScenes(h.engine());
+        auto game = OpenWindow(h.engine());
+        ASSERT_TRUE(game);
+        h.engine().scenes().LoadScene(scene);
+        for (int i = 0; i < 240; ++i) game->RunFrame(1.0 / 60.0);
+        ASSERT_EQ(h.engine().scenes().activeSceneName(), scene);
+        const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
+        EXPECT_EQ(n, 0) << Traces(n);
+        game.reset();
+    }
+}
