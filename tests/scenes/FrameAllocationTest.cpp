@@ -24,6 +24,23 @@ using counting::Traces;
 constexpr int kSettleFrames = 300;  // intros, fades and first-time caches
 constexpr int kCountedFrames = 300;
 
+// The car circling at full lock near its start: once round to settle, then the counted frames.
+// The allocations counted, or -1 when the car did not get going.
+template <class Frame>
+long CountCircling(vehicle::VehicleController& ctl, Frame frame) {
+    auto drive = [&] {
+        ctl.throttleInput = ctl.forwardSpeed() < 15.f ? 1.f : 0.f;
+        ctl.brakeInput = 0.f;
+        ctl.steerInput = 1.f;
+        frame();
+    };
+    for (int i = 0; i < 600; ++i) drive();
+    if (ctl.forwardSpeed() <= 5.f) return -1;
+    Counting counting;
+    for (int i = 0; i < kCountedFrames; ++i) drive();
+    return counting.Stop();
+}
+
 }  // namespace
 
 TEST(FrameAllocations, EveryMenuSceneRunsWithoutAllocating) {
@@ -101,17 +118,8 @@ TEST(FrameAllocations, AnOffroadLevelDrivesWithoutAllocating) {
         velmorin::testing::OffroadRun run(level);
         vehicle::VehicleController* ctl = run.Controller();
         ASSERT_NE(ctl, nullptr);
-        auto drive = [&] {
-            ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
-            ctl->brakeInput = 0.f;
-            ctl->steerInput = 1.f;
-            run.h.Frame();
-        };
-        for (int i = 0; i < 600; ++i) drive();
-        ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
-        Counting counting;
-        for (int i = 0; i < kCountedFrames; ++i) drive();
-        const long n = counting.Stop();
+        const long n = CountCircling(*ctl, [&] { run.h.Frame(); });
+        ASSERT_GE(n, 0) << "the car does not drive";
         EXPECT_EQ(n, 0) << Traces(n);
     }
 }
@@ -122,17 +130,8 @@ TEST(FrameAllocations, AParkingLevelDrivesWithoutAllocating) {
     ASSERT_TRUE(run.Until([&] { return run.Controls() && run.Driven(); }, 30.0)) << "the driving controls never came";
     auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
     ASSERT_NE(ctl, nullptr);
-    auto drive = [&] {
-        ctl->throttleInput = ctl->forwardSpeed() < 12.f ? 1.f : 0.f;
-        ctl->brakeInput = 0.f;
-        ctl->steerInput = 1.f;
-        run.h.Frame();
-    };
-    for (int i = 0; i < 600; ++i) drive();
-    ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
-    Counting counting;
-    for (int i = 0; i < kCountedFrames; ++i) drive();
-    const long n = counting.Stop();
+    const long n = CountCircling(*ctl, [&] { run.h.Frame(); });
+    ASSERT_GE(n, 0) << "the car does not drive";
     EXPECT_EQ(n, 0) << Traces(n);
 }
 

@@ -91,26 +91,26 @@ TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDri
 // car circles near its start.
 TEST(WindowFrameAllocations, OffroadAndParkingLevelsDrawWithoutAllocatingWhileTheCarDrives) {
     REQUIRE_X_DISPLAY();
-    auto circle = [](vehicle::VehicleController* ctl) {
-        ctl->throttleInput = ctl->forwardSpeed() < 12.f ? 1.f : 0.f;
-        ctl->brakeInput = 0.f;
-        ctl->steerInput = 1.f;
+    // Once round at full lock to settle, then the counted frames.
+    auto circling = [](desktop::DesktopGame& game, vehicle::VehicleController& ctl) {
+        auto drive = [&] {
+            ctl.throttleInput = ctl.forwardSpeed() < 12.f ? 1.f : 0.f;
+            ctl.brakeInput = 0.f;
+            ctl.steerInput = 1.f;
+            game.RunFrame(1.0 / 60.0);
+        };
+        for (int i = 0; i < 600; ++i) drive();
+        const long n = CountFrames(kCounted, drive);
+        EXPECT_EQ(n, 0) << Traces(n);
+        EXPECT_GT(ctl.forwardSpeed(), 5.f);
     };
     {
         SCOPED_TRACE("offroad level index 18");
         velmorin::testing::OffroadRun run(18);
         auto game = OpenWindow(run.h.engine());
         ASSERT_TRUE(game);
-        vehicle::VehicleController* ctl = run.Controller();
-        ASSERT_NE(ctl, nullptr);
-        auto drive = [&] {
-            circle(ctl);
-            game->RunFrame(1.0 / 60.0);
-        };
-        for (int i = 0; i < 600; ++i) drive();
-        const long n = CountFrames(kCounted, drive);
-        EXPECT_EQ(n, 0) << Traces(n);
-        EXPECT_GT(ctl->forwardSpeed(), 5.f);
+        ASSERT_NE(run.Controller(), nullptr);
+        circling(*game, *run.Controller());
     }
     {
         SCOPED_TRACE("parking level index 24");
@@ -120,14 +120,7 @@ TEST(WindowFrameAllocations, OffroadAndParkingLevelsDrawWithoutAllocatingWhileTh
         ASSERT_TRUE(game);
         auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
         ASSERT_NE(ctl, nullptr);
-        auto drive = [&] {
-            circle(ctl);
-            game->RunFrame(1.0 / 60.0);
-        };
-        for (int i = 0; i < 600; ++i) drive();
-        const long n = CountFrames(kCounted, drive);
-        EXPECT_EQ(n, 0) << Traces(n);
-        EXPECT_GT(ctl->forwardSpeed(), 5.f);
+        circling(*game, *ctl);
     }
 }
 
