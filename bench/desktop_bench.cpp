@@ -10,8 +10,18 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../app/EngineCheck.cpp"  // the engine-check scene the velmorin command opens with
 #include "../tests/platform/desktop/XDisplay.cpp"
@@ -173,6 +183,71 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     Percentiles(state, ms);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole process, as a player starts the game: from launching `velmorin` (beside this bench) to
+// its log naming the first frame on screen, seen from outside, so the dynamic loading and static
+// set-up before main count too. logged_ms: the same frame as the game itself times it (from its
+// static set-up). A fresh process and data folder each run, sound on as in play.
+void BM_ColdStartProcess(benchmark::State& state) {
+    if (!NeedDisplay(state)) return;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "velmorin";
+    if (ec || !std::filesystem::exists(exe)) {
+        state.SkipWithError("no velmorin beside the bench");
+        return;
+    }
+    std::vector<double> ms, logged;
+    int run = 0;
+    for (auto _ : state) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("velmorin-coldstart-" + std::to_string(getpid()) + "-" + std::to_string(run++));
+        std::filesystem::create_directories(dir);
+        const std::string exeText = exe.string(), dirText = dir.string();
+        std::vector<char*> argv = {const_cast<char*>(exeText.c_str()), const_cast<char*>("--frames"),
+                                   const_cast<char*>("2"), const_cast<char*>("--data-dir"),
+                                   const_cast<char*>(dirText.c_str()), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const auto t0 = Clock::now();
+        const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
+            state.SkipWithError("cannot start velmorin");
+            return;
+        }
+        // The log is written line by line: look for the line as soon as it is there.
+        const std::string marker = "frame 1 on screen ";
+        double seen = -1, own = -1;
+        int status = 0;
+        bool exited = false;
+        while (seen < 0 && !exited) {
+            std::ifstream log(dir / "velmorin.log");
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            if (const auto at = text.find(marker); at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                seen = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                own = std::atof(text.c_str() + at + marker.size());
+                break;
+            }
+            exited = waitpid(child, &status, WNOHANG) == child;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!exited) waitpid(child, &status, 0);
+        std::filesystem::remove_all(dir, ec);
+        if (seen < 0) {
+            state.SkipWithError("velmorin ended without a frame on screen");
+            return;
+        }
+        ms.push_back(seen);
+        logged.push_back(own);
+    }
+    std::sort(logged.begin(), logged.end());
+    state.counters["logged_ms"] = logged[logged.size() / 2];
+    Percentiles(state, ms);
+}
+BENCHMARK(BM_ColdStartProcess)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sounds alone, synthesized at start-up.
 void BM_SynthesizeAllSounds(benchmark::State& state) {

@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface text is set in Lato and League Spartan (DejaVu Sans where they are missing), read
-# from the system's font folder.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-lato, fonts-league-spartan")
+# from the system's font folder. SDL2_mixer is loaded at run time (after the first frame), so the
+# library scan does not see it: named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-lato, fonts-league-spartan, libsdl2-mixer-2.0-0")
 include(CPack)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/desktop/DesktopDevice.h"
+#include "platform/desktop/IconFields.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/ProceduralTextures.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -58,10 +59,12 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
     wc.height = config.height;
     wc.fullscreen = config.fullscreen;
     wc.vsync = config.vsync;
-    // The renderers' textures (at the sizes the 3D and interface renderers upload) are drawn while
-    // the window and context open; another size is simply drawn when it is asked for.
+    // The renderers' textures (at the sizes the 3D and interface renderers upload) and the interface
+    // icons' distance fields are drawn while the window and context open; another size is simply
+    // drawn when it is asked for.
     PrepareProceduralTextures(256);
     PrepareProceduralTextures(128);
+    PrepareIconFields(kIconFieldSize);
     window_ = Window::Create(wc, error);
     if (!window_) return false;
     startMarks_[1] = Clock::now();

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,52 @@
 namespace desktop {
 
 namespace {
+
+// SDL2_mixer, with the decoders it links (some forty libraries), is loaded with the sound device,
+// after the first frame, not with the game: the dynamic loader's work for it is off start-up. It
+// stays loaded for the rest of the process.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct MixerLibrary {
+    std::string problem;  // empty once every function is there
+    decltype(&::Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_RegisterEffect) RegisterEffect = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_MasterVolume) MasterVolume = nullptr;
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary library = [] {
+        MixerLibrary m;
+        void* so = SDL_LoadObject(kMixerLibrary);
+        if (!so) {
+            m.problem = std::string("cannot load ") + kMixerLibrary + ": " + SDL_GetError();
+            return m;
+        }
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name));
+            if (!fn && m.problem.empty()) m.problem = std::string(kMixerLibrary) + " has no " + name;
+        };
+        get(m.OpenAudioDevice, "Mix_OpenAudioDevice");
+        get(m.QuerySpec, "Mix_QuerySpec");
+        get(m.CloseAudio, "Mix_CloseAudio");
+        get(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        get(m.AllocateChannels, "Mix_AllocateChannels");
+        get(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        get(m.RegisterEffect, "Mix_RegisterEffect");
+        get(m.HaltChannel, "Mix_HaltChannel");
+        get(m.FreeChunk, "Mix_FreeChunk");
+        get(m.MasterVolume, "Mix_MasterVolume");
+        return m;
+    }();
+    return library;
+}
 
 // What one voice plays. Written by the main thread and read by the audio thread, both under `lock`.
 struct Voice {
@@ -195,22 +243,27 @@ struct MixerAudioBackend::Impl {
 MixerAudioBackend::MixerAudioBackend() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
+    const MixerLibrary& mix = Mixer();
+    if (!mix.problem.empty()) {
+        if (error) *error = mix.problem;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
     }
     // Float stereo at 44.1 kHz is what the effects write; SDL converts for the device if needed.
-    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
-        if (error) *error = std::string("no audio device: ") + Mix_GetError();
+    if (mix.OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
+        if (error) *error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int freq = 44100, channels = 2;
     Uint16 format = AUDIO_F32SYS;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mix.QuerySpec(&freq, &format, &channels);
     if (format != AUDIO_F32SYS || channels != 2) {
         if (error) *error = "the mixer did not take float stereo output";
-        Mix_CloseAudio();
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -220,20 +273,21 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     Impl& r = *b->impl_;
     r.carrier.assign(2048 * 2, 0.f);
-    r.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.carrier.data()),
+    r.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(r.carrier.data()),
                                 static_cast<Uint32>(r.carrier.size() * sizeof(float)));
-    Mix_AllocateChannels(kVoices);
+    mix.AllocateChannels(kVoices);
     for (int i = 0; i < kVoices; ++i) {
-        Mix_PlayChannel(i, r.chunk, -1);
-        Mix_RegisterEffect(i, ChannelEffect, nullptr, &r.voices[i]);
+        mix.PlayChannelTimed(i, r.chunk, -1, -1);
+        mix.RegisterEffect(i, ChannelEffect, nullptr, &r.voices[i]);
     }
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    if (impl_->chunk) Mix_FreeChunk(impl_->chunk);
+    const MixerLibrary& mix = Mixer();  // loaded: this backend was opened through it
+    mix.HaltChannel(-1);
+    mix.CloseAudio();
+    if (impl_->chunk) mix.FreeChunk(impl_->chunk);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -309,7 +363,7 @@ void MixerAudioBackend::Seek(const engine::AudioSourceKey& source, float seconds
 }
 
 void MixerAudioBackend::SetListener(float volume, bool paused) {
-    Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Mixer().MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     gListenerPaused = paused;
 }
 

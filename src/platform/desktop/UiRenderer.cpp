@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/desktop/IconFields.h"
 #include "platform/desktop/ProceduralTextures.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/desktop/gl/GlUtil.h"
@@ -102,7 +103,7 @@ void main() {
 )";
 
 /// Side of an icon's distance field in texels.
-constexpr int kIconField = 96;
+constexpr int kIconField = kIconFieldSize;
 
 struct UiVertex {
     float x, y, u, v, lx, ly, w, h;
@@ -384,8 +385,9 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kIconField, kIconField, static_cast<GLsizei>(iconNames.size()), 0, GL_RED,
                  GL_UNSIGNED_BYTE, nullptr);
+    const auto& fields = IconFields(kIconField);  // drawn on workers while the window opened
     for (size_t i = 0; i < iconNames.size(); ++i) {
-        const auto field = ui::IconField(static_cast<int>(i), kIconField);
+        const auto& field = fields[i];
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kIconField, kIconField, 1, GL_RED,
                         GL_UNSIGNED_BYTE, field.data());
     }

@@ -1,31 +1,12 @@
 #include "platform/tween/Ease.h"
 
 #include <array>
-#include <cmath>
+
+#include "platform/tween/EaseCurves.h"
 
 namespace tween {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-// Overshoot of the back curves (about 10 % past the target).
-constexpr float kBack = 1.70158f;
-constexpr float kBackInOut = kBack * 1.525f;
-
-float OutBounce(float t) {
-    constexpr float n = 7.5625f, d = 2.75f;
-    if (t < 1.f / d) return n * t * t;
-    if (t < 2.f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
 
 constexpr std::array<std::string_view, 19> kNames = {
     "Linear",     "InQuad",       "OutQuad",   "InOutQuad", "InCubic",    "OutCubic",  "InOutCubic",
@@ -34,68 +15,7 @@ constexpr std::array<std::string_view, 19> kNames = {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-    if (!(t > 0.f)) return 0.f;  // also catches NaN
-    if (t >= 1.f) return 1.f;
-    switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return t * (2.f - t);
-        case Ease::InOutQuad:
-            return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-        case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic: {
-            const float u = 1.f - t;
-            return 1.f - u * u * u;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4.f * t * t * t;
-            const float u = 1.f - t;
-            return 1.f - 4.f * u * u * u;
-        }
-        case Ease::InSine:
-            return 1.f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine:
-            return 0.5f * (1.f - std::cos(t * kPi));
-        case Ease::InBack:
-            return t * t * ((kBack + 1.f) * t - kBack);
-        case Ease::OutBack: {
-            const float u = t - 1.f;
-            return 1.f + u * u * ((kBack + 1.f) * u + kBack);
-        }
-        case Ease::InOutBack: {
-            if (t < 0.5f) {
-                const float u = 2.f * t;
-                return 0.5f * u * u * ((kBackInOut + 1.f) * u - kBackInOut);
-            }
-            const float u = 2.f * t - 2.f;
-            return 0.5f * (u * u * ((kBackInOut + 1.f) * u + kBackInOut) + 2.f);
-        }
-        case Ease::InElastic:
-            return -std::pow(2.f, 10.f * t - 10.f) * std::sin((10.f * t - 10.75f) * (2.f * kPi / 3.f));
-        case Ease::OutElastic:
-            return std::pow(2.f, -10.f * t) * std::sin((10.f * t - 0.75f) * (2.f * kPi / 3.f)) + 1.f;
-        case Ease::InOutElastic: {
-            constexpr float c = 2.f * kPi / 4.5f;
-            if (t < 0.5f) return -0.5f * std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c);
-            return 0.5f * std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * c) + 1.f;
-        }
-        case Ease::InBounce:
-            return 1.f - OutBounce(1.f - t);
-        case Ease::OutBounce:
-            return OutBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? 0.5f * (1.f - OutBounce(1.f - 2.f * t))
-                            : 0.5f * (1.f + OutBounce(2.f * t - 1.f));
-    }
-    return t;
-}
+float Evaluate(Ease ease, float t) { return detail::EvaluateInline(ease, t); }
 
 std::string_view EaseName(Ease ease) {
     const auto i = static_cast<size_t>(ease);

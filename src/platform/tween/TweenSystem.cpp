@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/tween/EaseCurves.h"
+
 namespace tween {
 
 namespace {
@@ -349,33 +351,47 @@ void TweenSystem::OnAnimate(float dt, float unscaledDt) {
     inPass_ = true;
     // Tweens started during the pass (by a completion callback) first move next frame.
     const size_t n = active_.size();
-    const bool plainDt = dt > 0.f && std::isfinite(dt) && unscaledDt > 0.f && std::isfinite(unscaledDt);
+    const bool oddDt = !(dt > 0.f && std::isfinite(dt) && unscaledDt > 0.f && std::isfinite(unscaledDt));
+    const float steps[2] = {dt, unscaledDt};
+    // Held in locals, so a transform write does not make the loop read them again. Game code
+    // (completion callbacks, getters, setters) may start tweens and move both arrays: they are
+    // looked up again after every call that can run it.
+    const uint32_t* order = active_.data();
+    Record* records = records_.data();
+    auto reload = [&] {
+        order = active_.data();
+        records = records_.data();
+    };
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t index = active_[i];
-        Record& r = records_[index];
+        const uint32_t index = order[i];
+        Record& r = records[index];
         if (r.state != State::Running) continue;
-        const float step = r.unscaled ? unscaledDt : dt;
+        const float step = steps[r.unscaled];
         // The common case inline: a started tween on a live target, in the middle of a pass.
-        // Everything else (first step, pass ends, loops, completion) goes through Step.
+        // Everything else (first step, pass ends, loops, completion) goes through Step. One
+        // test for all of it (the flags are or-ed, not tested one by one).
         const double elapsed = r.elapsed + step;
-        if (!plainDt || !r.started || !r.hasTarget || elapsed + kTimeEpsilon >= r.duration) {
+        if (oddDt | !r.started | !r.hasTarget | (elapsed + kTimeEpsilon >= r.duration)) {
             Step(index, step);
+            reload();
             continue;
         }
         engine::Entity* target = engine::HandleTable::Resolve(r.target);
         if (!target) {
             Retire(index);
+            reload();
             continue;
         }
         r.elapsed = elapsed;
         const float t = static_cast<float>(elapsed * r.invDuration);
-        const float p = Evaluate(r.ease, r.backwards ? 1.f - t : t);
+        const float p = detail::EvaluateInline(r.ease, r.backwards ? 1.f - t : t);
         if (r.prop == Prop::LocalPosition) {
             // Within a pass: the ends are held exactly by the step that ends it.
             const engine::Vec3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
             ObjectOf(*target).transform().localPosition = from + (to - from) * p;
         } else {
             Apply(index, target, p);
+            reload();
         }
     }
     inPass_ = false;

@@ -5,6 +5,7 @@
 
 #include "ImageChecks.h"
 #include "WindowFixture.h"
+#include "platform/desktop/IconFields.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Icons.h"
 #include "platform/engine/ui/Image.h"
@@ -25,6 +26,18 @@ double FieldInk(int icon) {
     int in = 0;
     for (uint8_t v : field) in += v > 128;
     return static_cast<double>(in) / field.size();
+}
+
+// The fields drawn on the workers at start-up are each icon's own, in the icons' order.
+TEST(IconFields, PreparedFieldsAreEachIconsOwn) {
+    constexpr int kSize = 40;
+    desktop::PrepareIconFields(kSize);
+    desktop::PrepareIconFields(kSize);  // a second start is the same preparation
+    const auto& fields = desktop::IconFields(kSize);
+    ASSERT_EQ(fields.size(), ui::IconNames().size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i], ui::IconField(static_cast<int>(i), kSize)) << ui::IconNames()[i];
+    EXPECT_EQ(&desktop::IconFields(kSize), &fields);
 }
 
 TEST_F(IconTest, EveryIconRendersAtThreeSizes) {

@@ -139,6 +139,34 @@ TEST(Tween, EasingCurvesAtKnownPoints) {
     EXPECT_FALSE(tween::ParseEase("OutQuart", unused));
 }
 
+// Mid-pass values of running tweens follow their curve, on the way out and on the way back, for
+// transform tweens and for value tweens (the frame writes them by different paths), on game time
+// and on unscaled time.
+TEST(Tween, RunningTweensFollowTheirCurveBothWays) {
+    for (int e = 0; e <= static_cast<int>(tween::Ease::InOutBounce); ++e) {
+        const auto ease = static_cast<tween::Ease>(e);
+        harness::Harness h;
+        auto& moved = h.engine().CreateObject("Moved");
+        auto& owner = h.engine().CreateObject("Owner");
+        float value = 0;
+        tween::MoveLocal(moved, Vec3(8, -4, 2), 1.f).WithEase(ease).Loops(2, tween::LoopMode::PingPong);
+        tween::Float(&owner, 1.f, 3.f, 1.f, [&value](float v) { value = v; })
+            .WithEase(ease)
+            .Loops(2, tween::LoopMode::PingPong)
+            .Unscaled();
+        for (int frame = 1; frame < 120; ++frame) {  // the first also takes the start values
+            h.Frame();
+            if (frame == 60) continue;  // the turn
+            const float t = static_cast<float>((frame % 60) / 60.0);
+            const float p = tween::Evaluate(ease, frame < 60 ? t : 1.f - t);
+            const Vec3 at = moved.transform().localPosition;
+            ASSERT_NEAR(at.x, 8 * p, 1e-4f) << tween::EaseName(ease) << " frame " << frame;
+            ASSERT_NEAR(at.y, -4 * p, 1e-4f) << tween::EaseName(ease) << " frame " << frame;
+            ASSERT_NEAR(value, 1 + 2 * p, 1e-4f) << tween::EaseName(ease) << " frame " << frame;
+        }
+    }
+}
+
 TEST(Tween, DefaultEaseIsTheLibraryDefault) {
     harness::Harness h;
     auto& o = h.engine().CreateObject("O");
