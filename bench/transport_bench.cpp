@@ -1,6 +1,7 @@
 // Frame time of the transport levels while the car drives, headless (every level, with the
 // real-time factor), and of the game's scenes in the desktop window when a display is available
-// (e.g. under xvfb-run): median and 99th-percentile frame and heap allocations per frame.
+// (e.g. under xvfb-run): median and 99th-percentile frame and heap allocations per frame. The
+// interface screens have their own benchmark (menu_bench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/device/Device.h"
 #include "platform/vehicle/VehicleController.h"
-#include "scenes/FirstScene.h"
-#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -112,19 +111,6 @@ BENCHMARK(BM_HeaviestLevelWindowed)
     ->UseRealTime()
     ->Arg(-1)
     ->DenseRange(0, 5);
-
-// The front end's scenes as the game registers them, each left to settle.
-const char* const kMenus[] = {velmorin::kFirstSceneName, "MainMenuVelmorin", "SelectionVelmorin", "Player_selection"};
-
-void BM_MenuWindowed(benchmark::State& state) {
-    harness::Harness h;
-    velmorin::RegisterScenes(h.engine());
-    h.engine().scenes().LoadScene(kMenus[state.range(0)]);
-    h.Frames(120);
-    state.SetLabel(kMenus[state.range(0)]);
-    WindowFrames(state, h.engine(), -1, [] {});
-}
-BENCHMARK(BM_MenuWindowed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "parking_taxi/ParkingContacts.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/shooter/Figure.h"
 #include "platform/tween/PathMover.h"
 
 namespace velmorin {
@@ -14,6 +15,8 @@ void Passenger_Sit::OnTriggerEnter(engine::Collider& other) {
     engine::Log("Passenger");
     if (auto* walk = GetComponent<tween::PathMover>()) walk->SetEnabled(false);
     if (auto* anim = gameObject().GetComponentInChildren<engine::Animator>()) anim->Play("EnterCarNew");
+    // A person of the model kit sits down as it goes in.
+    if (auto* person = gameObject().GetComponentInChildren<shooter::FigureMotion>()) person->GetIn();
     if (Gameplay_Parking_Taxi* c = Gameplay_Parking_Taxi::Get()) parkingtaxi::SetActive(c->Black_Screen, true);
     Invoke(&Passenger_Sit::Seated, 1.f);
 }

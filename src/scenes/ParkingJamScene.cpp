@@ -25,6 +25,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "world/Effects.h"
 #include "world/Kit.h"
 
 namespace velmorin {
@@ -301,16 +302,7 @@ void BuildLevel(engine::Engine& e, GameObject& root, const jam::JamLevel& lv) {
         lm.ParkingCars.emplace_back(BuildCar(e, root, lv.cars[i], lv, lot, static_cast<int>(i)));
     for (size_t i = 0; i < lv.hurdles.size(); ++i) BuildHurdle(e, root, lv.hurdles[i], lv, lot, static_cast<int>(i));
     lm.totalParking = static_cast<int>(lv.cars.size());
-    GameObject& confetti = Empty(e, "Confetti", &root, {0.f, 8.f, 0.f});
-    confetti.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
-    for (int i = 0; i < 4; ++i) {
-        static const std::array<Color, 4> c = {{{1, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.95f, 0.45f, 1}}};
-        GameObject& piece = Empty(e, "Pieces", &confetti, {});
-        auto& ps = Stream(piece, c[static_cast<size_t>(i)], {1.5f, 2.5f}, {9.f, 14.f}, {0.25f, 0.4f}, 40.f);
-        ps.shapeAngle = 40;
-        ps.gravityModifier = 0.6f;
-    }
-    confetti.SetActive(false);
+    GameObject& confetti = world::Confetti(e, "Confetti", &root, {0.f, 8.f, 0.f}, {-90.f, 0.f, 0.f});
     lm.confettiFx = engine::Ref<GameObject>(confetti);
     auto& cheer = root.AddComponent<engine::AudioSource>();
     cheer.SetClip(Clip(e, "level_complete"));

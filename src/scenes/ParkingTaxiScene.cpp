@@ -44,6 +44,7 @@
 #include "world/Build.h"
 #include "world/Ground.h"
 #include "world/Kit.h"
+#include "world/models/Person.h"
 #include "world/models/ModelBuilder.h"
 
 namespace velmorin {
@@ -163,7 +164,8 @@ void Coin(engine::Engine& e, const ParkingLook& look, GameObject& parent, Vec3 a
     kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), look.gold, {}, {90, 0, 0}, &o);
 }
 
-/// A passenger figure with its walk and its getting-in animations.
+/// A passenger: a person of the model kit (whose own animator walks while the steps move it and
+/// gets in on cue), with the sinking into the seat the getting-in ends with.
 GameObject& Figure(engine::Engine& e, const ParkingLook& look, GameObject& parent, const std::string& name, Vec3 at,
                    int n) {
     GameObject& o = Empty(e, name, &parent, at);
@@ -171,16 +173,15 @@ GameObject& Figure(engine::Engine& e, const ParkingLook& look, GameObject& paren
                                            {0.3f, 0.7f, 0.4f, 1}};
     const shooter::FigureLook fl{kit::Material("Parking/Shirt" + std::to_string(n % 4), shirts[n % 4]), look.truck,
                                  kit::Material("Parking/Skin", {0.85f, 0.66f, 0.52f, 1}), look.black};
-    GameObject& model = shooter::BuildFigure(e, o, fl);
-    auto walk = engine::AnimationClip::Create("Walk 1", 0.6f, engine::WrapMode::Loop);
-    walk->Position(model.name, {{0.f, {0, 0, 0}}, {0.3f, {0, 0.06f, 0}}, {0.6f, {0, 0, 0}}},
-                   engine::KeyInterpolation::Smooth);
+    GameObject& model = models::BuildPerson(e, o, fl);
     auto enter = engine::AnimationClip::Create("EnterCarNew", 1.f, engine::WrapMode::ClampForever);
-    enter->Position(model.name, {{0.f, {0, 0, 0}}, {1.f, {0, -0.6f, 0.4f}}}, engine::KeyInterpolation::Smooth);
-    enter->Scale(model.name, {{0.f, {1, 1, 1}}, {1.f, {0.7f, 0.7f, 0.7f}}}, engine::KeyInterpolation::Smooth);
+    enter->Position(model.name, {{0.f, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {1.f, {0, -0.6f, 0.4f}}},
+                    engine::KeyInterpolation::Smooth);
+    enter->Scale(model.name, {{0.f, {1, 1, 1}}, {0.5f, {1, 1, 1}}, {1.f, {0.7f, 0.7f, 0.7f}}},
+                 engine::KeyInterpolation::Smooth);
     auto ctl = std::make_shared<engine::AnimatorController>("Passenger");
     ctl->AddState("Idle", 1.f, true);
-    ctl->AddState("Walk 1", 0.6f, true, walk);
+    ctl->AddState("Walk 1", 0.6f, true);
     ctl->AddState("EnterCarNew", 1.f, false, enter);
     o.AddComponent<engine::Animator>().SetController(ctl);
     return o;
@@ -386,8 +387,9 @@ Built BuildLevel(const LevelContext& c, const ParkingTaxiLevel& L) {
     engine::Engine& e = c.e;
     const std::string n = std::to_string(L.index + 1);
     GameObject& level = Empty(e, "Level" + n, &c.levelsRoot);
-    const world::RoadLook roads{c.look.asphalt, c.look.dirt, c.look.bridge, c.look.line, c.look.concrete};
-    for (size_t i = 0; i < L.roads.size(); ++i) world::BuildRoad(e, roads, L.roads[i], level, static_cast<int>(i));
+    const world::RoadLook roads{c.look.asphalt, c.look.dirt,     c.look.bridge,  c.look.line,
+                                c.look.concrete, nullptr, c.look.concrete};
+    world::BuildRoads(e, roads, L.roads, level);
     ParkingSite site{e, c.look, &level, {}};
     for (size_t i = 0; i < L.props.size(); ++i)
         if (!ParkingTaxiPrefabs().Build(site, L.props[i], static_cast<int>(i)))

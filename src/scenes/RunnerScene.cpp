@@ -25,6 +25,7 @@
 #include "runner/KRTSwitchObjects.h"
 #include "runner/RunnerMusic.h"
 #include "runner/PathFollow.h"
+#include "world/Effects.h"
 #include "world/Kit.h"
 #include "world/models/ModelBuilder.h"
 #include "scenes/RunnerSceneParts.h"
@@ -152,20 +153,7 @@ void BuildFlag(engine::Engine& e, GameObject& root) {
 }
 
 void Effect(GameObject& root, Color color, int count, float speed, float life, float removeAfter) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.loop = false;
-    ps.duration = 0.2f;
-    ps.rateOverTime = 0;
-    ps.bursts = {engine::ParticleBurst{0.f, count}};
-    ps.startColor = color;
-    ps.startSpeed = {speed * 0.5f, speed};
-    ps.startLifetime = {life * 0.6f, life};
-    ps.startSize = {0.12f, 0.3f};
-    ps.shape = engine::ParticleShape::Sphere;
-    ps.shapeRadius = 0.3f;
-    ps.endSizeFactor = 0.2f;
-    ps.endAlphaFactor = 0;
-    ps.gravityModifier = 0.4f;
+    world::SparkBurst(root, color, count, speed, life);
     root.AddComponent<KRTRemoveAfterTime>().removeAfter = removeAfter;
 }
 
@@ -225,8 +213,13 @@ void CarModel(engine::Engine& e, GameObject& model, int car, int kind) {
     const velmorin::models::MaterialOverrides paint{
         {"paint", Mat("Paint" + std::to_string(car) + "_" + std::to_string(kind), PaintOf(car, kind))},
         {"stripe", Mat(car == 2 ? "StripeGold" : "StripeWhite", car == 2 ? Color{0.95f, 0.80f, 0.15f, 1} : Color{0.98f, 0.98f, 0.98f, 1})}};
-    velmorin::models::BuildModel(e, kModelRecipes[kind], model, {}, "Body", &paint);
-    model.GetComponentInChildren<engine::MeshRenderer>()->blobShadow = true;
+    const auto built = velmorin::models::BuildModel(e, kModelRecipes[kind], model, {}, "Body", &paint);
+    auto* body = built.root->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!body) {
+        engine::LogWarning(std::string("CarRun: the model \"") + kModelRecipes[kind] + "\" built no body; the car has no shadow");
+        return;
+    }
+    body->blobShadow = true;
 }
 
 /// Four wheels; the two front ones sit on pivots the car steers.

@@ -15,10 +15,14 @@
 #include "state/newpick.h"
 #include "transport/Activate.h"
 #include "transport/Activates.h"
+#include "transport/CarTransUiManager.h"
 #include "transport/FanRotator.h"
 #include "transport/TruckLoading.h"
 #include "world/Build.h"
+#include "world/Effects.h"
+#include "world/Ground.h"
 #include "world/Kit.h"
+#include "world/models/VehicleLights.h"
 
 namespace velmorin {
 
@@ -33,8 +37,7 @@ using world::Empty;
 void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
-    for (size_t i = 0; i < L.roads.size(); ++i)
-        world::BuildRoad(e, site.roadLook, L.roads[i], level, static_cast<int>(i));
+    world::BuildRoads(e, site.roadLook, L.roads, level);
     world::BuildBounds(e, {p.steel, p.water, p.concrete, site.groundMat, {p.wall, p.concrete, p.hangar, p.containers[0], p.containers[1]}},
                        L.bounds, level);
     for (size_t i = 0; i < L.hills.size(); ++i)
@@ -43,6 +46,7 @@ void BuildGround(const TransportLevelSite& site, const TransportLevel& L, GameOb
         GameObject& water = world::BuildVolume(e, "Water", "Surface", w, 0.45f - w.size.y * 0.5f + 0.4f,
                                                0.05f, p.water, level);
         water.AddComponent<FailFirstMode>().reason = "The car went into the water.";
+        water.AddComponent<world::Water>();
     }
     for (const TransportBox& f : L.failZones) {
         GameObject& zone =
@@ -68,10 +72,12 @@ void BuildProps(TransportPropSite& b, const TransportLevel& L) {
     }
 }
 
-/// Spinning coins and green health crosses.
-void BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
+/// Spinning coins with a glint about them and green health crosses; returns the burst that
+/// plays where a coin is taken.
+GameObject& BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameObject& level) {
     engine::Engine& e = site.e;
     const transportlook::Palette& p = site.p;
+    std::vector<GameObject*> coins;
     for (size_t i = 0; i < L.pickups.size(); ++i) {
         const TransportPickup& pk = L.pickups[i];
         GameObject& o = Empty(e, pk.type == "coin" ? "Coin" : "Health", &level, pk.position);
@@ -82,11 +88,19 @@ void BuildPickups(const TransportLevelSite& site, const TransportLevel& L, GameO
                 kit::Prop(e, "Disc", Mesh::Cylinder(0.6f, 0.14f, 16), p.gold, {}, {90, 0, 0}, &o);
             o.AddComponent<FanRotator>().fans.emplace_back(&disc);
             o.GetComponent<FanRotator>()->y_rot = 3;
+            coins.push_back(&o);
         } else {
             kit::Prop(e, "CrossA", Mesh::Box({0.9f, 0.3f, 0.3f}), p.green, {}, {}, &o);
             kit::Prop(e, "CrossB", Mesh::Box({0.3f, 0.9f, 0.3f}), p.green, {}, {}, &o);
         }
     }
+    world::Glint(e, level, coins, 0.75f, {1.f, 0.95f, 0.7f, 1});
+    GameObject& burst = Empty(e, "CoinBurst", &level);
+    auto& sparks = world::SparkBurst(burst, {1.f, 0.9f, 0.4f, 1}, 32, 6.5f, 0.8f);
+    sparks.playOnAwake = false;
+    sparks.shapeRadius = 0.6f;
+    sparks.simulationSpace = engine::ParticleSimulationSpace::World;
+    return burst;
 }
 
 }  // namespace
@@ -98,7 +112,7 @@ BuiltTransportLevel BuildTransportLevel(const TransportLevelSite& site, const Tr
     TransportPropSite b{e, p, &level, L.index, &site.stuntCam, {}};
     BuildGround(site, L, level);
     BuildProps(b, L);
-    BuildPickups(site, L, level);
+    GameObject& coinBurst = BuildPickups(site, L, level);
 
     // Vehicle and truck.
     transportbuild::VehicleParts v = transportbuild::BuildVehicle(e, p, L, site.vehiclesRoot);
@@ -118,7 +132,18 @@ BuiltTransportLevel BuildTransportLevel(const TransportLevelSite& site, const Tr
     // Both vehicles' pickups flash the HUD's icons and count in its level coins.
     for (GameObject* car : {v.root, first})
         if (car && site.hud.ui)
-            if (auto* pick = car->GetComponent<newpick>()) ConnectPickups(*pick, *site.hud.ui);
+            if (auto* pick = car->GetComponent<newpick>()) {
+                ConnectPickups(*pick, *site.hud.ui);
+                pick->coinBurst = engine::Ref<GameObject>(coinBurst);
+            }
+    // In a dark level (night fog) the vehicles drive with their head lamps on.
+    for (GameObject* car : {v.root, first, truck.root})
+        if (car)
+            for (auto* lights : car->GetComponentsInChildren<models::VehicleLights>(true)) lights->headlights = L.fog > 0;
+    // Confetti flies in front of the camera while the success panel is open (beside the levels: a
+    // won level's own objects are put away).
+    if (site.hud.ui)
+        if (GameObject* panel = site.hud.ui->CompletePannel.Get()) world::ConfettiOnPanel(e, site.levelsRoot, *panel);
 
     BuildOnFootParts(site, L, level);
     BuildOpening(site, L, level, *v.root, *truck.root, b.brokenTruck);

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/render/Mesh.h"
 #include "world/Build.h"
 #include "world/Kit.h"
@@ -38,6 +39,7 @@ struct Palette {
     std::shared_ptr<engine::Material> gravel = Surf("Gravel", {0.9f, 0.88f, 0.84f, 1}, {"gravel", 4.f});
     std::shared_ptr<engine::Material> bridge = Surf("Bridge", {0.8f, 0.78f, 0.76f, 1}, {"concrete", 4.f});
     std::shared_ptr<engine::Material> line = Mat("RoadLine", {0.95f, 0.92f, 0.75f, 1});
+    std::shared_ptr<engine::Material> kerb = Surf("Kerb", {0.9f, 0.9f, 0.88f, 1}, {"concrete", 2.f});
     std::shared_ptr<engine::Material> water =
         Surf("Water", {0.30f, 0.55f, 0.80f, 1}, {"water", 9.f, 0.8f, {0.025f, 0.015f}});
     std::shared_ptr<engine::Material> pit = Surf("Pit", {0.45f, 0.38f, 0.32f, 1}, {"dirt", 4.f});
@@ -89,6 +91,33 @@ inline Color GroundTint(Color c) {
 }
 
 using world::Empty;
+
+/// An unseen solid box: what a block build stood for, kept when a recipe model takes its look.
+inline GameObject& Solid(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 size, Vec3 pos,
+                         Vec3 euler = {}) {
+    GameObject& o = Empty(e, name, parent, pos);
+    o.transform().SetLocalEulerAngles(euler);
+    o.AddComponent<engine::BoxCollider>(size);
+    return o;
+}
+
+/// Recipe `name` as "Model" under `parent`, placed at `at`, turned by `euler` and scaled by `scale`.
+inline models::BuiltModel PlacedModel(engine::Engine& e, const std::string& name, GameObject& parent, Vec3 at,
+                                      Vec3 euler = {}, float scale = 1.f,
+                                      const models::MaterialOverrides* paint = nullptr) {
+    models::BuiltModel m = models::BuildModel(e, name, parent, {}, "Model", paint);
+    m.root->transform().localPosition = at;
+    m.root->transform().SetLocalEulerAngles(euler);
+    m.root->transform().localScale = Vec3(scale);
+    return m;
+}
+
+/// Overrides that dress every material of recipe `name` in `m` (a burnt wreck).
+inline models::MaterialOverrides AllIn(const std::string& name, const std::shared_ptr<engine::Material>& m) {
+    models::MaterialOverrides all;
+    for (const models::MaterialSpec& spec : models::LoadRecipe(name).materials) all[spec.name] = m;
+    return all;
+}
 
 /// The police car's model (data/models/police_car.json: bodywork, glass, light bar, lamps) under
 /// `model`, with its wheel on each of `wheelMounts`. Its paint is the outfit screen's run-wide one.

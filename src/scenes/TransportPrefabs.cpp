@@ -9,6 +9,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/Renderer.h"
 #include "scenes/TransportForklift.h"
 #include "transport/AllowJump.h"
 #include "transport/BoatDestroy.h"
@@ -108,13 +109,16 @@ void LockedDoor(const Here& h, float yaw, bool lab) {
     OneShotAnimator(door, "OpenDoor", {0, 1.6f, 0}, {3.8f, 1.6f, 0}, h.id + "Gate", false);
 }
 
-/// A parked plane, or the burnt wreck of one lying askew.
+/// A parked plane, or the burnt wreck of one lying askew: the plane recipe (in soot for the
+/// wreck) over the fuselage's and wing's solid boxes.
 void Airframe(const Here& h, float yaw, bool wreck) {
     GameObject& pl = Empty(h.e, wreck ? "Wreck" : "Plane", h.lv, h.at, yaw);
-    auto m = wreck ? h.p.burnt : h.p.white;
-    Block(h.e, "Fuselage", &pl, {4, 4, 26}, m, {0, 2.5f, 0}, {wreck ? 8.f : 0.f, 0, wreck ? 12.f : 0.f});
-    Block(h.e, "Wing", &pl, {28, 0.4f, 5}, m, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
-    kit::Prop(h.e, "Fin", Mesh::Box({0.4f, 5, 3}), wreck ? h.p.burnt : h.p.blue, {0, 6, -11}, {}, &pl);
+    const Vec3 tilt(wreck ? 8.f : 0.f, 0, wreck ? 12.f : 0.f);
+    transportlook::Solid(h.e, "Fuselage", &pl, {4, 4, 26}, {0, 2.5f, 0}, tilt);
+    transportlook::Solid(h.e, "Wing", &pl, {28, 0.4f, 5}, {wreck ? 4.f : 0.f, 2, 1}, {0, 0, wreck ? -6.f : 0.f});
+    const models::MaterialOverrides soot = transportlook::AllIn("plane", h.p.burnt);
+    // The recipe stands on its wheels; the wreck lies on its belly.
+    transportlook::PlacedModel(h.e, "plane", pl, {0, wreck ? -1.f : 0.f, 0}, tilt, 0.9f, wreck ? &soot : nullptr);
 }
 
 }  // namespace
@@ -193,13 +197,14 @@ const world::PrefabRegistry<TransportPropSite>& TransportPrefabs() {
              GameObject& boat = Empty(e, "Boat", lv, at + Vec3(0, 0.3f, 0), pr.yaw);
              auto& rb = boat.AddComponent<engine::Rigidbody>(900.f);
              rb.SetConstraints(engine::FreezeAll);
-             GameObject& hull =
-                 kit::Prop(e, "Hull", Mesh::Box({3, 1.2f, 8}), p.white, {0, 0.3f, 0}, {}, &boat);
-             kit::Prop(e, "Cabin", Mesh::Box({2.2f, 1.4f, 2.6f}), p.blue, {0, 1.5f, -0.8f}, {}, &hull);
+             // The recipe's hull sits a hand's breadth down in the water.
+             const models::BuiltModel model = transportlook::PlacedModel(e, "boat", boat, {0, -0.45f, 0});
              boat.AddComponent<engine::BoxCollider>(Vec3(3, 1.6f, 8), Vec3(0, 0.5f, 0));
              Effect(e, "Explosion", &boat, {0, 2, 0}, look::kStop).transform().SetAsFirstSibling();
              auto& bd = boat.AddComponent<BoatDestroy>();
-             bd.Black_Mat = {p.burnt};
+             // Every slot of the hull's mesh goes black when it is hit.
+             const auto* hull = model.root->GetComponent<engine::Renderer>();
+             bd.Black_Mat.assign(hull ? std::max<size_t>(1, hull->sharedMaterials().size()) : 1, p.burnt);
              bd.Force = 400000;
          }},
         {"hangar",

@@ -79,7 +79,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
         world::PlayedLevel(Constants::Getprefs("SelectedLevelIndex"), table.levels.size());
     const TransportLevel& current = table.levels[selected];
     transportlook::Palette p;
-    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel};
+    const world::RoadLook roadLook{p.asphalt, p.dirt, p.bridge, p.line, p.concrete, p.gravel, p.kerb};
     // Its own ad manager, so the scene's offers also work when it is started directly; when the run
     // already has one, this copy removes itself.
     BuildAdManager(e);
@@ -176,7 +176,7 @@ void BuildTransportSceneFrom(engine::Engine& e, const TransportTable& table) {
     // The driver walks to the car while the opening plays, in the outfit chosen for the level; on
     // foot the arm over the gun and the legs below wear the same shirt and trousers.
     auto& demo = world.AddComponent<CarDemo>();
-    GameObject& driver = BuildDriver(e, p, world, boarding.position + Vec3(-3, 0, -2), 90, demo);
+    GameObject& driver = BuildDriver(e, p, world, boarding.position + Vec3(-3, 0, -2), boarding, demo);
     demo.Derivermov = &driver;
     driver.SetActive(false);
     controller.shirt = demo.shirt;

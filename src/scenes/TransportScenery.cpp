@@ -1,6 +1,7 @@
 #include "scenes/TransportScenery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/CarDemo.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/shooter/Figure.h"
+#include "platform/tween/PathMover.h"
 #include "scenes/PlayerSelectionScene.h"
 #include "transport/LevelWiseAssets.h"
 #include "transport/camrotate.h"
@@ -60,18 +62,25 @@ Scenery BuildScenery(engine::Engine& e, const Palette& p, GameObject& root) {
     }
     s.offroad = &off;
 
+    // A helicopter on its pad by the terminal.
+    kit::Prop(e, "Helipad", Mesh::Cylinder(7, 0.08f, 24), p.concrete, {196, 0.04f, 120}, {}, &airport);
+    kit::Prop(e, "HelipadMark", Mesh::Box({1.2f, 0.02f, 6}), p.yellow, {196, 0.09f, 120}, {}, &airport);
+    GameObject& heli = Empty(e, "Helicopter", &airport, {196, 0.08f, 120}, -60);
+    transportlook::PlacedModel(e, "helicopter", heli, {});
+
+    // The planes are the plane recipe, over the solid boxes the blocks stood for.
     GameObject& fail = Empty(e, "PlaneFail", &root, {-230, 0, 480}, 35);
-    Block(e, "Fuselage", &fail, {6, 6, 40}, p.burnt, {0, 2.5f, 0}, {10, 0, 20});
-    Block(e, "Wing", &fail, {36, 0.6f, 7}, p.burnt, {6, 1.2f, 2}, {0, 0, -10});
+    transportlook::Solid(e, "Fuselage", &fail, {6, 6, 40}, {0, 2.5f, 0}, {10, 0, 20});
+    transportlook::Solid(e, "Wing", &fail, {36, 0.6f, 7}, {6, 1.2f, 2}, {0, 0, -10});
+    const models::MaterialOverrides soot = transportlook::AllIn("plane", p.burnt);
+    transportlook::PlacedModel(e, "plane", fail, {0, -1.3f, 0}, {10, 0, 20}, 1.35f, &soot);
     Effect(e, "Smoke", &fail, {0, 6, 0}, {0.25f, 0.25f, 0.25f, 0.7f}, true);
     s.planefail = &fail;
 
     GameObject& other = Empty(e, "OtherPlane", &root, {-95, 0, 150}, 90);
-    Block(e, "Fuselage", &other, {6, 6, 48}, p.white, {0, 4.5f, 0});
-    Block(e, "Wing", &other, {44, 0.6f, 8}, p.white, {0, 3.5f, 2});
-    kit::Prop(e, "Fin", Mesh::Box({0.5f, 8, 5}), p.blue, {0, 10, -21}, {}, &other);
-    for (float x : {-10.f, 10.f})
-        kit::Prop(e, "Engine", Mesh::Cylinder(1.4f, 4, 12), p.steel, {x, 2.2f, 4}, {90, 0, 0}, &other);
+    transportlook::Solid(e, "Fuselage", &other, {6, 6, 48}, {0, 4.5f, 0});
+    transportlook::Solid(e, "Wing", &other, {44, 0.6f, 8}, {0, 3.5f, 2});
+    transportlook::PlacedModel(e, "plane", other, {}, {}, 1.6f);
     s.otherplane = &other;
     return s;
 }
@@ -124,11 +133,25 @@ void BuildTransportScenery(engine::Engine& e, const Palette& p, GameObject& worl
     assets.Skyboxes = skies;
 }
 
-GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, float yaw,
+GameObject& BuildDriver(engine::Engine& e, const Palette& p, GameObject& parent, Vec3 pos, const TransportPose& car,
                         CarDemo& demo) {
-    GameObject& o = Empty(e, "Driver", &parent, pos, yaw);
+    const float yaw = car.yaw * engine::kDeg2Rad;
+    const Vec3 ahead(std::sin(yaw), 0, std::cos(yaw)), right(std::cos(yaw), 0, -std::sin(yaw));
+    // Beside the driver's door (the car's left), a little behind its middle.
+    const Vec3 door = car.position - right * 1.35f + ahead * 0.2f;
+    GameObject& o = Empty(e, "Driver", &parent, pos, car.yaw);
     const shooter::FigureLook look{OutfitMaterial(0, 0), OutfitMaterial(1, 0), p.skin, p.black};
     GameObject& model = shooter::BuildFigure(e, o, look);
+    // The walk begins when the driver is shown, and ends in the seat: the person's animator walks
+    // while the steps move it and plays the get-in once it stands at the door facing the car's way.
+    auto& walk = o.AddComponent<tween::PathMover>();
+    walk.points = {pos, door};
+    walk.duration = 2.f;
+    const engine::Ref<shooter::FigureMotion> motion(model.GetComponent<shooter::FigureMotion>());
+    walk.onArrived = [&o, motion, carYaw = car.yaw] {
+        o.transform().SetLocalEulerAngles({0, carYaw, 0});
+        if (shooter::FigureMotion* m = motion.Get()) m->GetIn();
+    };
     auto garment = [&](const char* path) -> engine::Renderer* {
         engine::Transform* t = model.transform().Find(path);
         return t ? t->gameObject().GetComponent<engine::Renderer>() : nullptr;

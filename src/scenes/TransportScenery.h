@@ -29,9 +29,11 @@ void BuildTransportScenery(engine::Engine& e, const transportlook::Palette& p, e
                            std::shared_ptr<engine::Material> groundMat,
                            const std::vector<std::shared_ptr<engine::Material>>& skies, const world::Bounds& edge);
 
-/// The driver walking to the car: a jointed figure whose shirt, trousers, cap and glasses are the
-/// outfit screen's, worn as CarDemo (and the level controller) dress it.
+/// The driver walking to the car: a person whose shirt, trousers, cap and glasses are the outfit
+/// screen's, worn as CarDemo (and the level controller) dress it. Shown, the driver walks from `pos`
+/// to the driver's door of the car standing at `car` and gets in.
 engine::GameObject& BuildDriver(engine::Engine& e, const transportlook::Palette& p,
-                                engine::GameObject& parent, engine::Vec3 pos, float yaw, CarDemo& demo);
+                                engine::GameObject& parent, engine::Vec3 pos, const TransportPose& car,
+                                CarDemo& demo);
 
 }  // namespace velmorin

@@ -276,14 +276,14 @@ TruckParts BuildTruck(engine::Engine& e, const Palette& p, const TransportLevel&
 
     // The helicopter that watches over the loading.
     GameObject& heli = Empty(e, "Helicopter", &root, {6, 16, deckMid});
-    kit::Prop(e, "Hull", Mesh::Capsule(1.2f, 5.f, 12), p.police, {}, {90, 0, 0}, &heli);
-    kit::Prop(e, "Tail", Mesh::Box({0.3f, 0.4f, 4.f}), p.police, {0, 0.3f, -4.f}, {}, &heli);
-    GameObject& rotor = kit::Prop(e, "Rotor", Mesh::Box({9.f, 0.05f, 0.35f}), p.black, {0, 1.4f, 0}, {}, &heli);
-    GameObject& tailRotor = kit::Prop(e, "TailRotor", Mesh::Box({0.05f, 1.6f, 0.2f}), p.black, {0.25f, 0.5f, -5.8f}, {}, &heli);
-    tailRotor.AddComponent<tirerotate1>().Tirespeed = 900;
+    const models::MaterialOverrides livery{{"paint", p.police}};
+    const models::BuiltModel model = transportlook::PlacedModel(e, "helicopter", heli, {0, -1.8f, 0}, {}, 1.f, &livery);
     auto& spin = heli.AddComponent<FanRotator>();
-    spin.fans.emplace_back(&rotor);
+    if (GameObject* rotor = model.nodes.count("Rotor") ? model.nodes.at("Rotor") : nullptr)
+        spin.fans.emplace_back(rotor);
     spin.y_rot = 24;
+    if (GameObject* tail = model.nodes.count("TailRotor") ? model.nodes.at("TailRotor") : nullptr)
+        tail->AddComponent<tirerotate1>().Tirespeed = 900;
     heli.SetActive(false);
     root.AddComponent<Big_Truck_Manager>().heli = &heli;
 

@@ -1,5 +1,6 @@
 #include "state/newpick.h"
 
+#include "platform/engine/anim/ParticleSystem.h"
 #include "platform/engine/physics/Collider.h"
 
 namespace velmorin {
@@ -23,6 +24,15 @@ void newpick::OnTriggerEnter(engine::Collider& other) {
         }
         SetActive(coinimg, true);
         if (addCoins) addCoins(100);
+        if (engine::GameObject* burst = coinBurst.Get()) {
+            // Over the roof of the car that took it, so the sparks are seen.
+            burst->transform().SetPosition(pickup.transform().position() + engine::Vec3(0, 1.2f, 0));
+            burst->SetActive(true);
+            if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) {
+                ps->Stop(false);
+                ps->Play(false);
+            }
+        }
     } else {
         SetActive(healthimg, true);
     }

@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::GameObject> coinimg;
     /// The HUD's glows flashed with every pickup.
     engine::Ref<engine::GameObject> powerparticles, powerparticles1;
+    /// A burst of sparks played where a coin is taken (particles in world space, so the next coin
+    /// can start its own while the last one's still fly).
+    engine::Ref<engine::GameObject> coinBurst;
     /// Counts a coin's value in the level (unset: the coin is taken and nothing counts it).
     std::function<void(int)> addCoins;
 

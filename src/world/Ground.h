@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -72,10 +73,20 @@ struct RoadLook {
     std::shared_ptr<engine::Material> asphalt, dirt, bridge, line, concrete;
     /// Loose stone; a look without it lays gravel roads in dirt.
     std::shared_ptr<engine::Material> gravel = nullptr;
+    /// The kerbs' stone. A look with it has BuildRoads lay the asphalt roads' kerbs and painted
+    /// lines as one mesh for all the roads, in place of each segment's own centre strip.
+    std::shared_ptr<engine::Material> kerb = nullptr;
 };
 
 /// Builds road `id` under `parent`; every slab and segment is tagged "Road".
 GameObject& BuildRoad(engine::Engine& e, const RoadLook& look, const Road& r, GameObject& parent, int id);
+
+/// Builds every road of a level under `parent` ("Road0".."RoadN") and, when the look has a kerb
+/// material, "RoadEdges": one mesh of a low kerb along both edges of each level asphalt stretch on
+/// the ground, round the outside of its bends, and the lines painted on it (an edge line each side,
+/// a dashed centre line). Kerbs and lines stop where another road's surface passes, so junctions
+/// stay open. Seen only: the kerbs have no collider, so driving is what it was.
+void BuildRoads(engine::Engine& e, const RoadLook& look, const std::vector<Road>& roads, GameObject& parent);
 
 /// A heightfield of `cells` x `cells` squares of `cell` metres whose corner heights are `heights`
 /// ((cells + 1)^2, row by row), seen and solid, with its corner at `corner`.
@@ -85,6 +96,18 @@ GameObject& BuildHeightfield(engine::Engine& e, const std::string& name, int cel
 /// A smooth round hill as heightfield terrain.
 GameObject& BuildHill(engine::Engine& e, const Hill& h, GameObject& parent,
                       std::shared_ptr<engine::Material> m, int id);
+
+/// Marks a volume as a body of water (its box collider, usually a trigger with nothing solid to
+/// stand on): what runs in it splashes. The live ones are listed, so a point can be looked up
+/// without a ray (a ray from inside a box is not stopped by it).
+class Water : public engine::Component {
+public:
+    /// Whether `p` lies in a live water volume's footprint, no higher than half a metre above its
+    /// top (a wheel running in it).
+    static bool Under(const Vec3& p);
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 /// A trigger volume with a thin visible sheet `sheetY` above its centre (water's surface, a pit's
 /// floor). The mode adds the component that says what entering it does.

@@ -2,43 +2,7 @@
 // A global allocator that counts heap allocations, for the tests and benchmarks that check frames
 // allocate nothing. Replacing the global operator new is a whole-program choice: include this
 // header in exactly one source file of a program. Counting is off until a program turns it on.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace counting {
-
-inline std::atomic<bool> enabled{false};
-inline std::atomic<long long> allocations{0};
-/// Called (outside the count) for each counted allocation with its number from 0, when set.
-inline void (*onAllocation)(long long index) = nullptr;
-
-namespace detail {
-inline thread_local bool inHook = false;
-
-inline void Count() {
-    if (!enabled.load(std::memory_order_relaxed) || inHook) return;
-    const long long n = allocations.fetch_add(1, std::memory_order_relaxed);
-    if (onAllocation) {
-        inHook = true;
-        onAllocation(n);
-        inHook = false;
-    }
-}
-inline void* Allocate(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    Count();
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace detail
-
-}  // namespace counting
+#include "harness/CountingState.h"
 
 void* operator new(std::size_t size) { return counting::detail::Allocate(size); }
 void* operator new[](std::size_t size) { return counting::detail::Allocate(size); }

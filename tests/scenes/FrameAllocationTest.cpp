@@ -10,6 +10,7 @@
 #include "harness/Harness.h"
 #include "platform/shooter/FpsCharacter.h"
 #include "platform/vehicle/VehicleController.h"
+#include "MenuScreens.h"
 #include "TransportFixture.h"
 #include "scenes/OffroadFixture.h"
 #include "ParkingTaxiFixture.h"
@@ -79,6 +80,21 @@ TEST(FrameAllocations, EveryMenuSceneRunsWithoutAllocating) {
         }
         EXPECT_EQ(counted, kCountedFrames) << "the scene never settled";
         EXPECT_EQ(allocations, 0) << "in scene " << current << Traces(allocations);
+    }
+}
+
+// Each menu screen with the panel a player opens on it (settings, key table, rate us, the level
+// lists, loading panels...): a few hundred steady frames allocate nothing.
+TEST(FrameAllocations, EveryMenuPanelRunsWithoutAllocating) {
+    for (const velmorin::testing::MenuScreen& screen : velmorin::testing::MenuScreens()) {
+        SCOPED_TRACE(screen.label);
+        harness::Harness h;
+        ASSERT_TRUE(velmorin::testing::OpenMenuScreen(h, screen));
+        h.Frames(kSettleFrames);
+        Counting counting;
+        h.Frames(kCountedFrames);
+        const long n = counting.Stop();
+        EXPECT_EQ(n, 0) << Traces(n);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "parking_taxi/Ui_Parking_Taxi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animation.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/device/Device.h"
 #include "platform/engine/device/HeadlessDevice.h"
 #include "platform/engine/physics/Collider.h"
@@ -200,13 +201,24 @@ TEST(ParkingTaxiScene, TheSecondVehicleTakesOverFiveSecondsAfterTheFirstIsParked
 TEST(ParkingTaxiScene, TheTaxiStandsFiveSecondsAtThePickUpBlacksOutPerPassengerAndWinsFiveSecondsAfterTheDrop) {
     ParkingRun run(6);
     GameObject* taxi = run.Vehicle0();
+    // The passengers are people of the model kit: they walk to the taxi on their legs and get in.
+    GameObject* first = run.h.FindPath("Levels/Level7/Passengers/Passenger1/Model");
+    ASSERT_NE(first, nullptr);
+    auto* person = first->GetComponent<engine::Animator>();
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(first->transform().Find("Hips/Pelvis/LegL/Thigh"), nullptr);
     ASSERT_TRUE(run.Until([&] { return run.h.Logged("Pick"); }, 60));
     const engine::Vec3 at = taxi->transform().position();
     int blackFrames = 0;
+    bool walked = false, gotIn = false;
     for (double t = 0; t < 4.9; t += kFrame) {
         run.h.Frame();
         blackFrames += run.Shown("BlackScreenCanvas/Black_Screen");
+        walked |= person->IsName("Walk");
+        gotIn |= person->IsName("GetIn");
     }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(gotIn);
     EXPECT_FALSE(run.Controls()) << "still standing at 4.9 s";
     EXPECT_LT(glm::length(taxi->transform().position() - at), 0.05f);
     run.h.Seconds(0.2);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/render/Camera.h"
+#include "world/models/VehicleLights.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +74,41 @@ void ExpectPaid(TransportRun& run, int unlockedBefore) {
 TEST(TransportPlaythrough, Level1OnFootFightThenTheTruck) {
     TransportRun run(0, 0);
     ASSERT_EQ(run.L().onFoot.size(), 1u);
+    // Every coin glints while it waits, and bursts into sparks when the car takes it.
+    engine::GameObject* coin = run.h.FindPath("Levels/Level1/Coin");
+    engine::GameObject* glints = run.h.FindPath("Levels/Level1/Glints");
+    ASSERT_TRUE(coin && glints);
+    run.h.Seconds(1);
+    // Twinkles about this coin among the others'.
+    int here = 0;
+    for (const engine::Particle& pt : glints->GetComponent<engine::ParticleSystem>()->particles())
+        here += glm::length(pt.position - coin->transform().position()) < 1.5f;
+    EXPECT_GT(here, 0);
+    engine::GameObject* burst = run.h.FindPath("Levels/Level1/CoinBurst");
+    ASSERT_NE(burst, nullptr);
+    int sparks = 0;
+    run.onStep = [&] { sparks = std::max(sparks, burst->GetComponent<engine::ParticleSystem>()->particleCount()); };
     EXPECT_TRUE(run.PlayToSuccess(240));
+    run.onStep = nullptr;
+    EXPECT_GE(sparks, 20) << "no burst where a coin was taken";
+    // Confetti flies in front of the camera that shows the success panel.
+    run.h.Seconds(0.5);
+    for (const char* side : {"ConfettiLeft", "ConfettiRight"}) {
+        engine::GameObject* confetti = run.h.engine().Find(side);
+        ASSERT_NE(confetti, nullptr) << side;
+        EXPECT_TRUE(confetti->activeInHierarchy()) << side;
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(confetti->transform().parent(), &cam->transform()) << side;
+        int paper = 0;
+        for (auto* ps : confetti->GetComponentsInChildren<engine::ParticleSystem>()) {
+            paper += ps->particleCount();
+            // In sight: in front of the camera.
+            for (const engine::Particle& pt : ps->particles())
+                EXPECT_GT(glm::dot(pt.position - cam->transform().position(), cam->transform().forward()), 0.f);
+        }
+        EXPECT_GT(paper, 20) << side;
+    }
     EXPECT_EQ(velmorin::CarTransGameController::KilledCounter.Get(), 2);
     ExpectPaid(run, 0);
     // The delivery bonus board came up with the car on the deck and counted its 100.
@@ -320,4 +359,41 @@ TEST(TransportScene, TheTablesCarTagAndTakenAwayCarReachTheBuiltLevel) {
         const std::string level = "Levels/Level" + std::to_string(index + 1) + "/OnFoot1/Democar";
         EXPECT_EQ(run.h.FindPath(level) != nullptr, facts);
     }
+}
+
+// The vehicles of the night-fog level drive with their head lamps on; by day they are off.
+TEST(TransportLook, HeadlightsShineInTheDarkLevelOnly) {
+    for (const auto& [index, lit] : {std::pair{16, true}, std::pair{0, false}}) {
+        TransportRun run(index, index);
+        ASSERT_EQ(run.L().fog > 0, lit) << "level " << index + 1;
+        run.h.Seconds(1);
+        engine::GameObject* car = run.Vehicle();
+        ASSERT_NE(car, nullptr);
+        auto lights = car->GetComponentsInChildren<velmorin::models::VehicleLights>(true);
+        ASSERT_FALSE(lights.empty());
+        for (auto* l : lights) EXPECT_EQ(l->headlights, lit) << "level " << index + 1;
+    }
+}
+
+// The driver walks to the car's door as the level opens and gets in.
+TEST(TransportLook, TheDriverWalksToTheDoorAndGetsIn) {
+    TransportRun run(0, 0);
+    engine::GameObject* driver = run.h.FindPath("World/Driver");
+    ASSERT_NE(driver, nullptr);
+    engine::Transform* model = driver->transform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    auto* person = model->gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(person, nullptr);
+    const engine::Vec3 from = driver->transform().position();
+    bool walked = false, gotIn = false;
+    for (int i = 0; i < 170 && driver->activeInHierarchy(); ++i) {
+        run.h.Frame();
+        walked |= person->IsName("Walk");
+        gotIn |= person->IsName("GetIn");
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(gotIn);
+    const engine::Vec3 car = run.L().start.position;
+    EXPECT_LT(glm::length(driver->transform().position() - car), 2.f) << "at the door";
+    EXPECT_GT(glm::length(driver->transform().position() - from), 2.f) << "walked there";
 }

@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "world/models/ModelBuilder.h"
+#include "world/Ground.h"
 #include "world/models/VehicleLights.h"
 #include "world/models/WheelEffects.h"
 #include "platform/engine/anim/ParticleSystem.h"
@@ -103,6 +104,42 @@ TEST(VehicleLights, BrakeLightsGlowOnThisCarAndBeaconsTakeTurns) {
     EXPECT_TRUE(sharedPaint);
 }
 
+// Switched on, this car's head lamps shine with a glow before each, in front of the bonnet; the
+// other car's stay as by day; switched off, they go back.
+TEST(VehicleLights, HeadlightsSwitchOnWithAGlowBeforeEachLamp) {
+    harness::Harness h;
+    PoliceCar a = Build(h, {0, 0.5f, 0}), b = Build(h, {6, 0.5f, 0});
+    ASSERT_TRUE(a.lights && a.body && b.body);
+    h.Frames(2);
+    const float day = Glow(*a.body, "headlight");
+    std::vector<engine::GameObject*> glows;
+    for (engine::GameObject* g : a.body->transform().children())
+        if (g->name == "HeadlightGlow") glows.push_back(g);
+    ASSERT_EQ(glows.size(), 2u) << "one glow per lamp";
+    for (engine::GameObject* g : glows) EXPECT_FALSE(g->activeSelf());
+
+    a.lights->headlights = true;
+    h.Frames(30);
+    EXPECT_TRUE(a.lights->headlightsLit());
+    EXPECT_GT(Glow(*a.body, "headlight"), day * 1.5f + 0.3f);
+    EXPECT_FLOAT_EQ(Glow(*b.body, "headlight"), day);
+    float left = 0, right = 0;
+    for (engine::GameObject* g : glows) {
+        EXPECT_TRUE(g->activeInHierarchy());
+        EXPECT_GT(g->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "the glow is drawn";
+        const engine::Vec3 at = a.root->transform().InverseTransformPoint(g->transform().position());
+        EXPECT_GT(at.z, 1.8f) << "before the bonnet";
+        (at.x < 0 ? left : right) = at.x;
+    }
+    EXPECT_LT(left, -0.3f);
+    EXPECT_GT(right, 0.3f);
+
+    a.lights->headlights = false;
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(Glow(*a.body, "headlight"), day);
+    for (engine::GameObject* g : glows) EXPECT_FALSE(g->activeSelf());
+}
+
 // Rubber smokes from the rear wheels in a handbrake turn on asphalt, not in a plain drive; on dirt
 // the wheels throw dust instead.
 TEST(WheelEffects, SmokeInAHandbrakeTurnAndDustOnDirt) {
@@ -125,6 +162,27 @@ TEST(WheelEffects, SmokeInAHandbrakeTurnAndDustOnDirt) {
         h.Seconds(0.5);
         EXPECT_EQ(Particles(car, "TyreSmoke") > 0, !dirt);
     }
+}
+
+// Driven into a water volume with nothing solid at its surface (only the bed below), the rear
+// wheels throw spray; out of it, none.
+TEST(WheelEffects, SprayInAWaterVolumeWithoutASolidSurface) {
+    harness::Harness h;
+    Ground(h, "gravel");
+    engine::GameObject& water = h.engine().CreateObject("Water");
+    water.transform().localPosition = {0, 0.2f, 30};
+    water.AddComponent<engine::BoxCollider>(engine::Vec3(40, 1, 40)).SetTrigger(true);
+    water.AddComponent<velmorin::world::Water>();
+    PoliceCar car = Build(h, {0, 0.5f, 0});
+    ASSERT_TRUE(car.controller && car.effects);
+    h.Seconds(0.5);
+    EXPECT_NE(car.effects->ground(), WheelEffects::Ground::Water);
+    EXPECT_EQ(Particles(car, "Splash"), 0);
+    car.controller->throttleInput = 1;
+    h.Seconds(3);
+    EXPECT_GT(car.root->transform().position().z, 12.f) << "drove into the water";
+    EXPECT_EQ(car.effects->ground(), WheelEffects::Ground::Water);
+    EXPECT_GT(Particles(car, "Splash"), 0);
 }
 
 }  // namespace

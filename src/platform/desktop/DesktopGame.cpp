@@ -97,6 +97,7 @@ bool DesktopGame::Start(const DesktopConfig& config, std::string* error) {
 
     auto view = std::make_unique<SceneView>(engine_, *sceneRenderer_);
     view_ = view.get();
+    view->SetCoveredCheck([this] { return ui_->CoversScreen(engine_, window_->drawableWidth(), window_->drawableHeight()); });
     engine_.GetSystem<engine::RenderWorld>().SetBackend(std::move(view));
 
     // The sound device (probing it can take a tenth of a second) opens after the first frame is on

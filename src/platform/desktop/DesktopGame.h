@@ -86,6 +86,8 @@ public:
 
     Window& window() { return *window_; }
     SceneRenderer& sceneRenderer() { return *sceneRenderer_; }
+    /// The 3D backend (null before Start).
+    SceneView* sceneView() { return view_; }
     UiRenderer& uiRenderer() { return *ui_; }
     SdlInput& input() { return *input_; }
     DesktopDevice& device() { return *device_; }

@@ -300,6 +300,10 @@ void SceneView::Render(const engine::RenderFrame& frame) {
         const RenderQuality q = RenderQualityOf(*frame.quality);
         if (!(q == quality_)) renderer_.SetQuality(quality_ = q);
     }
+    if (covered_ && covered_()) {
+        ++framesCovered_;
+        return;
+    }
     shadowMaps_ = renderer_.quality().shadowMapSize > 0;
     time_ = engine_.time().unscaledTime();
     Environment env = EnvironmentOf(frame);

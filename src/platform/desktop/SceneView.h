@@ -4,6 +4,7 @@
 // the backend: material values, interpolated physics poses, blob shadows under renderers that ask
 // for one, and the particles of live particle systems as billboards.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,14 @@ public:
     /// Drawn at the end of every engine frame (RenderWorld::OnFrameEnd).
     void Render(const engine::RenderFrame& frame) override;
 
-    /// Frames drawn, and what the last one held.
+    /// Asked before each frame is drawn: true when the interface will cover the whole screen, so the
+    /// 3D picture is not drawn at all (menus over an opaque background, loading screens).
+    void SetCoveredCheck(std::function<bool()> covered) { covered_ = std::move(covered); }
+
+    /// Frames drawn, frames left undrawn because the interface covered them, and what the last
+    /// drawn one held.
     int64_t framesDrawn() const { return framesDrawn_; }
+    int64_t framesCovered() const { return framesCovered_; }
     int lastShadowCount() const { return static_cast<int>(shadows_.size()); }
     int lastParticleCount() const { return particleCount_; }
 
@@ -62,6 +69,8 @@ private:
     std::unordered_map<uint64_t, Lods> lods_;
     int loadCountSeen_ = -1;
     uint64_t additionsSeen_ = ~uint64_t(0);
+    std::function<bool()> covered_;
+    int64_t framesCovered_ = 0;
     float time_ = 0;
     int64_t framesDrawn_ = 0;
     int particleCount_ = 0;

@@ -38,6 +38,7 @@ layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aP0;
 layout(location = 6) in vec4 aP1;
 uniform vec2 uScreen;
+uniform float uDepth;  // 2 / (quads + 1): a later quad lies nearer
 out vec2 vUv;
 out vec2 vLocal;
 out vec2 vSize;
@@ -51,10 +52,37 @@ void main() {
     vColor = aColor;
     vP0 = aP0;
     vP1 = aP1;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 1.0 - aP1.w * uDepth, 1.0);
 }
 )";
 
+// Quads that cover their pixels fully: only a colour, no blending, no discard, so the rasterizer
+// tests depth before shading and a covered pixel costs next to nothing.
+constexpr const char* kSolidVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 4) in vec4 aColor;
+layout(location = 6) in vec4 aP1;
+uniform vec2 uScreen;
+uniform float uDepth;
+flat out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 1.0 - aP1.w * uDepth, 1.0);
+}
+)";
+
+constexpr const char* kSolidFS = R"(
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The interface's fragment programs, one per kind of quad (the KIND define): a software
+// rasterizer runs every branch of a shader for every pixel, so a shape or a letter must not pay
+// for the texture arrays, the icon field and the radial fill it does not use.
+//   0 shapes and text: a flat or rounded rectangle (distance field, outline) or a glyph
+//   1 icons: the icon's distance field
+//   2 everything: textured or radially filled shapes too
 constexpr const char* kUiFS = R"(
 uniform sampler2D uAtlas;
 uniform highp sampler2DArray uTextures;
@@ -64,30 +92,41 @@ in vec2 vLocal;
 in vec2 vSize;
 in vec4 vColor;
 flat in vec4 vP0;   // x mode (0 shape, 1 texture, 2 text, 3 icon), y corner radius px, z texture layer, w fill amount
-flat in vec4 vP1;   // x radial fill origin (-1 none), y clockwise, z outline width px (0: filled)
+flat in vec4 vP1;   // x radial fill origin (-1 none), y clockwise, z outline width px (0: filled), w draw order
 out vec4 fragColor;
 const float kTau = 6.28318530718;
+float RoundedEdge() {
+    // Signed distance to the rounded rectangle, one pixel of anti-aliasing.
+    float r = vP0.y;
+    if (r <= 0.0) return 1.0;
+    vec2 p = (vLocal - 0.5) * vSize;
+    vec2 q = abs(p) - (vSize * 0.5 - vec2(r));
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+    // An outline keeps only a band just inside the edge.
+    if (vP1.z > 0.0) d = abs(d + 0.5 * vP1.z) - 0.5 * vP1.z;
+    return clamp(0.5 - d, 0.0, 1.0);
+}
+float IconEdge() {
+    // An icon's distance field: the edge is at one half, anti-aliased over a screen pixel.
+    float s = texture(uIcons, vec3(vUv, vP0.z)).r;
+    float w = max(fwidth(s) * 0.75, 0.002);
+    return smoothstep(0.5 - w, 0.5 + w, s);
+}
 void main() {
     vec4 c = vColor;
+#if KIND == 1
+    c.a *= IconEdge();
+#elif KIND == 0
+    if (vP0.x > 1.5) c.a *= texture(uAtlas, vUv).r;
+    else c.a *= RoundedEdge();
+#else
     if (vP0.x > 2.5) {
-        // An icon's distance field: the edge is at one half, anti-aliased over a screen pixel.
-        float s = texture(uIcons, vec3(vUv, vP0.z)).r;
-        float w = max(fwidth(s) * 0.75, 0.002);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+        c.a *= IconEdge();
     } else if (vP0.x > 1.5) {
         c.a *= texture(uAtlas, vUv).r;
     } else {
         if (vP0.x > 0.5) c *= texture(uTextures, vec3(vUv, vP0.z));
-        float r = vP0.y;
-        if (r > 0.0) {
-            // Signed distance to the rounded rectangle, one pixel of anti-aliasing.
-            vec2 p = (vLocal - 0.5) * vSize;
-            vec2 q = abs(p) - (vSize * 0.5 - vec2(r));
-            float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-            // An outline keeps only a band just inside the edge.
-            if (vP1.z > 0.0) d = abs(d + 0.5 * vP1.z) - 0.5 * vP1.z;
-            c.a *= clamp(0.5 - d, 0.0, 1.0);
-        }
+        c.a *= RoundedEdge();
         if (vP1.x > -0.5) {
             vec2 p = vLocal - 0.5;
             float origin = vP1.x < 0.5 ? -1.5707963 : vP1.x < 1.5 ? 0.0 : vP1.x < 2.5 ? 1.5707963 : 3.14159265;
@@ -97,10 +136,16 @@ void main() {
             if (delta > vP0.w * kTau || vP0.w <= 0.0) discard;
         }
     }
+#endif
     if (c.a <= 0.001) discard;
     fragColor = c;
 }
 )";
+
+/// Which program draws a quad: Kind's values are the KIND define's; Flat quads (one colour, square
+/// corners) are drawn by the covering quads' program, blended.
+enum class Kind : uint8_t { Common = 0, Icon = 1, Full = 2, Flat = 3 };
+constexpr int kFragmentKinds = 3;
 
 /// Side of an icon's distance field in texels.
 constexpr int kIconField = kIconFieldSize;
@@ -127,8 +172,10 @@ struct Batch {
     size_t first = 0, count = 0;
     ClipRect clip;
     /// Every quad of the batch covers its pixels fully (opaque, square-cornered, untextured): drawn
-    /// without blending, which software rasterizers do much faster.
+    /// without blending, which software rasterizers do much faster. Only without a depth buffer;
+    /// with one, such quads go to their own list (see Impl::solid).
     bool opaque = false;
+    Kind kind = Kind::Common;
 };
 
 struct TintEntry {
@@ -189,13 +236,29 @@ SpriteLook LookOf(const std::string& sprite) {
 struct UiRenderer::Impl {
     FontLibrary fonts;
     GlyphAtlas atlas{fonts};
-    GLuint program = 0, vao = 0, vbo = 0;
-    GLint screenLoc = -1, atlasLoc = -1, texturesLoc = -1, iconsLoc = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1, depth = -1, atlas = -1, textures = -1, icons = -1;
+    };
+    Program programs[kFragmentKinds];
+    Program solidProgram;  // covering quads, and flat ones blended
+    GLuint vao = 0, vbo = 0;
     GLuint textures = 0, icons = 0;
     size_t capacity = 0;
     int width = 1, height = 1;
+    // The frame's quads in drawing order: those that blend (in batches by clip rectangle), and the
+    // fully covering ones. Each quad carries its place in the order as its depth; with a depth
+    // buffer the covering ones are drawn first, nearest first and without blending, and the
+    // blending ones after them in order, each only where nothing later covers it. A pixel under a
+    // panel is then shaded once, not once per layer, and the picture is the same as drawing every
+    // quad over the last.
     std::vector<UiVertex> verts;
+    std::vector<UiVertex> solid;
+    std::vector<UiVertex> upload;
     std::vector<Batch> batches;
+    uint32_t order = 0;
+    bool useDepth = false;
+    GLint depthFramebuffer = -1;  // the framebuffer whose depth bits were looked up
     std::vector<ClipRect> clipStack;
     bool clipping = false;
 
@@ -236,7 +299,9 @@ struct UiRenderer::Impl {
     }
 
     ~Impl() {
-        if (program) glDeleteProgram(program);
+        for (Program& p : programs)
+            if (p.id) glDeleteProgram(p.id);
+        if (solidProgram.id) glDeleteProgram(solidProgram.id);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (textures) glDeleteTextures(1, &textures);
@@ -252,14 +317,31 @@ struct UiRenderer::Impl {
               // Where this quad sits inside the full shape (for the corner distance field and fills).
               float lx0 = 0, float ly0 = 0, float lx1 = 1, float ly1 = 1, float fullW = -1, float fullH = -1) {
         if (x1 <= x0 || y1 <= y0) return;
-        const ClipRect clip = CurrentClip();
-        const bool opaque = mode < 0.5f && radius <= 0 && c.a >= 0.999f && radial < -0.5f && outline <= 0 && !turning;
-        if (batches.empty() || !(batches.back().clip == clip) || batches.back().opaque != opaque)
-            batches.push_back({verts.size(), 0, clip, opaque});
+        const bool plain = mode < 0.5f && c.a >= 0.999f && radial < -0.5f && outline <= 0 && !turning;
+        if (plain && radius > 0 && useDepth && fullW < 0 && fullH < 0) {
+            // An opaque rounded panel: only a frame a pixel wider than the corners needs the distance
+            // field and blending; the inside is a covering quad.
+            const float m = radius + 1.f, w = x1 - x0, h = y1 - y0;
+            if (w > 2.f * m + 1.f && h > 2.f * m + 1.f) {
+                const float ix0 = x0 + m, iy0 = y0 + m, ix1 = x1 - m, iy1 = y1 - m;
+                const float fx0 = m / w, fy0 = m / h, fx1 = (w - m) / w, fy1 = (h - m) / h;
+                auto piece = [&](float ax, float ay, float bx, float by, float lax, float lay, float lbx, float lby) {
+                    Quad(ax, ay, bx, by, lax, lay, lbx, lby, c, mode, radius, layer, amount, radial, clockwise, outline, lax,
+                         lay, lbx, lby, w, h);
+                };
+                piece(x0, y0, x1, iy0, 0, 0, 1, fy0);       // bottom
+                piece(x0, iy1, x1, y1, 0, fy1, 1, 1);       // top
+                piece(x0, iy0, ix0, iy1, 0, fy0, fx0, fy1);  // left
+                piece(ix1, iy0, x1, iy1, fx1, fy0, 1, fy1);  // right
+                Quad(ix0, iy0, ix1, iy1, 0, 0, 1, 1, c, mode, 0, layer, amount, radial, clockwise, outline);
+                return;
+            }
+        }
+        const bool opaque = plain && radius <= 0;
         const float w = fullW > 0 ? fullW : x1 - x0, h = fullH > 0 ? fullH : y1 - y0;
         const uint32_t rgba = Pack(c);
         UiVertex a{x0, y0, u0, v0, lx0, ly0, w, h, rgba, {mode, radius, layer, amount},
-                         {radial, clockwise ? 1.f : 0.f, outline, 0}};
+                         {radial, clockwise ? 1.f : 0.f, outline, static_cast<float>(++order)}};
         UiVertex b = a, cc = a, d = a;
         b.x = x1, b.u = u1, b.lx = lx1;
         cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v1, cc.lx = lx1, cc.ly = ly1;
@@ -270,6 +352,32 @@ struct UiRenderer::Impl {
                 const engine::Vec2 p = Place(v->x, v->y);
                 v->x = p.x, v->y = p.y;
             }
+        const ClipRect clip = CurrentClip();
+        if (opaque) {
+            // Squeezes only scale about a centre, so the quad is still the box from a to cc.
+            const float cx0 = std::max(a.x, float(clip.x)), cy0 = std::max(a.y, float(clip.y));
+            const float cx1 = std::min(cc.x, float(clip.x + clip.w)), cy1 = std::min(cc.y, float(clip.y + clip.h));
+            if (cx1 <= cx0 || cy1 <= cy0) return;
+            if (cx0 <= 0 && cy0 <= 0 && cx1 >= float(width) && cy1 >= float(height)) {
+                // It covers the whole screen: nothing drawn before it can show.
+                verts.clear();
+                batches.clear();
+                solid.clear();
+            }
+            if (useDepth) {
+                a.x = d.x = cx0, b.x = cc.x = cx1;
+                a.y = b.y = cy0, cc.y = d.y = cy1;
+                solid.insert(solid.end(), {a, b, cc, a, cc, d});
+                return;
+            }
+        }
+        const Kind kind = mode > 2.5f                       ? Kind::Icon
+                          : (mode > 0.5f && mode < 1.5f) || radial > -0.5f ? Kind::Full
+                          : mode > 1.5f || radius > 0      ? Kind::Common
+                                                           : Kind::Flat;
+        if (batches.empty() || !(batches.back().clip == clip) || batches.back().opaque != opaque ||
+            batches.back().kind != kind)
+            batches.push_back({verts.size(), 0, clip, opaque, kind});
         verts.insert(verts.end(), {a, b, cc, a, cc, d});
         batches.back().count += 6;
     }
@@ -283,56 +391,112 @@ struct UiRenderer::Impl {
     }
 
     void Flush(UiStats& stats) {
-        if (verts.empty()) return;
+        if (verts.empty() && solid.empty()) return;
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const size_t bytes = verts.size() * sizeof(UiVertex);
+        // One upload: the blending quads in order, then the covering ones nearest first.
+        const UiVertex* data = verts.data();
+        size_t count = verts.size();
+        if (!solid.empty()) {
+            upload.assign(verts.begin(), verts.end());
+            for (size_t q = solid.size(); q >= 6; q -= 6) upload.insert(upload.end(), solid.begin() + long(q - 6), solid.begin() + long(q));
+            data = upload.data();
+            count = upload.size();
+        }
+        const size_t bytes = count * sizeof(UiVertex);
         if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
-        glUseProgram(program);
-        glUniform2f(screenLoc, static_cast<float>(width), static_cast<float>(height));
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        const float depthStep = 2.f / (static_cast<float>(order) + 1.f);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        // With nothing covering, the blending quads need no depth test (and no cleared depth).
+        if (useDepth && !solid.empty()) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the 3D picture's depths mean nothing to the interface
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        auto use = [&](const Program& p) {
+            glUseProgram(p.id);
+            glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+            glUniform1f(p.depth, depthStep);
+        };
+        use(solidProgram);  // also draws the flat quads that blend, below
+        if (!solid.empty()) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(verts.size()), static_cast<GLsizei>(solid.size()));
+            ++stats.drawCalls;
+        }
+        glDepthMask(GL_FALSE);
+        for (const Program& p : programs) {
+            use(p);
+            glUniform1i(p.atlas, 0);
+            glUniform1i(p.textures, 1);
+            glUniform1i(p.icons, 2);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas.texture());
-        glUniform1i(atlasLoc, 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
-        glUniform1i(texturesLoc, 1);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D_ARRAY, icons);
-        glUniform1i(iconsLoc, 2);
         glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
         // Premultiplied-free alpha over the picture; destination alpha kept for screenshots.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
-        bool blending = true;
+        bool blending = false;
+        GLuint current = programs[kFragmentKinds - 1].id;
         for (const Batch& b : batches) {
             if (b.count == 0 || b.clip.w <= 0 || b.clip.h <= 0) continue;
             if (b.opaque == blending) {
                 blending = !b.opaque;
                 if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
             }
+            const GLuint want = b.kind == Kind::Flat ? solidProgram.id : programs[static_cast<int>(b.kind)].id;
+            if (want != current) glUseProgram(current = want);
             glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
         verts.clear();
+        solid.clear();
         batches.clear();
+        order = 0;
+    }
+
+    /// Whether the framebuffer drawn into has depth bits the interface can order its quads with.
+    void LookUpDepth() {
+        GLint fb = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
+        if (fb == depthFramebuffer) return;
+        depthFramebuffer = fb;
+        GLint type = GL_NONE, bits = 0;
+        const GLenum attachment = fb == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        (void)gl::TakeError();
+        useDepth = bits >= 16;
+        engine::Log(std::string("interface: ") + (useDepth ? "covered layers rejected by depth" : "no depth buffer, layers drawn in order"));
     }
 };
 
 UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
 UiRenderer::~UiRenderer() = default;
 
-bool UiRenderer::ready() const { return impl_->program != 0; }
+bool UiRenderer::ready() const {
+    for (const Impl::Program& p : impl_->programs)
+        if (!p.id) return false;
+    return impl_->solidProgram.id != 0;
+}
 FontLibrary& UiRenderer::fonts() { return impl_->fonts; }
 GlyphAtlas& UiRenderer::atlas() { return impl_->atlas; }
 
@@ -343,12 +507,22 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
         if (error) *error = "cannot create the glyph atlas texture";
         return false;
     }
-    r.program = gl::BuildProgram("interface", kUiVS, kUiFS, error);
-    if (!r.program) return false;
-    r.screenLoc = glGetUniformLocation(r.program, "uScreen");
-    r.atlasLoc = glGetUniformLocation(r.program, "uAtlas");
-    r.texturesLoc = glGetUniformLocation(r.program, "uTextures");
-    r.iconsLoc = glGetUniformLocation(r.program, "uIcons");
+    auto locate = [](Impl::Program& p) {
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        p.depth = glGetUniformLocation(p.id, "uDepth");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
+        p.textures = glGetUniformLocation(p.id, "uTextures");
+        p.icons = glGetUniformLocation(p.id, "uIcons");
+    };
+    for (int k = 0; k < kFragmentKinds; ++k) {
+        const std::string source = "#define KIND " + std::to_string(k) + "\n" + kUiFS;
+        r.programs[k].id = gl::BuildProgram("interface", kUiVS, source, error);
+        if (!r.programs[k].id) return false;
+        locate(r.programs[k]);
+    }
+    r.solidProgram.id = gl::BuildProgram("interface solid", kSolidVS, kSolidFS, error);
+    if (!r.solidProgram.id) return false;
+    locate(r.solidProgram);
 
     glGenVertexArrays(1, &r.vao);
     glBindVertexArray(r.vao);
@@ -399,8 +573,10 @@ bool UiRenderer::Init(std::string* error, const std::string& fontPath, const std
     const std::string glError = gl::TakeError();
     if (!glError.empty()) {
         if (error) *error = "setting up the interface pipeline: " + glError;
-        glDeleteProgram(r.program);
-        r.program = 0;
+        for (Impl::Program* p : {&r.programs[0], &r.programs[1], &r.programs[2], &r.solidProgram}) {
+            glDeleteProgram(p->id);
+            p->id = 0;
+        }
         return false;
     }
     return true;
@@ -411,7 +587,10 @@ void UiRenderer::Begin(int width, int height) {
     r.width = std::max(width, 1);
     r.height = std::max(height, 1);
     r.verts.clear();
+    r.solid.clear();
     r.batches.clear();
+    r.order = 0;
+    r.LookUpDepth();
     r.clipStack.clear();
     r.clipping = false;
     r.squeezes.clear();
@@ -693,6 +872,55 @@ void UiRenderer::DrawCanvases(engine::Engine& engine, int width, int height) {
     // Forget layouts of texts that have not been drawn for a while.
     if (r.frame % 300 == 0)
         std::erase_if(r.textCache, [&](const auto& kv) { return r.frame - kv.second.lastFrame > 300; });
+}
+
+namespace {
+
+// A plain, opaque image over the whole screen, shown as it is laid out (the walk below has already
+// ruled out faded, scaled, turned, clipped and pressed parents).
+bool CoveringImage(const ui::Image& img, const ui::EventSystem& es, int width, int height) {
+    if (!img.enabled() || !img.sprite.empty() || img.type == ui::ImageType::Filled) return false;
+    const ui::Rect rect = img.rectTransform().ScreenRectNoLayout();
+    if (rect.min.x > 0 || rect.min.y > 0 || rect.max.x < float(width) || rect.max.y < float(height)) return false;
+    float alpha = img.DrawColor(Color::White()).a;
+    for (const ui::Selectable* s : es.selectables())
+        if (s->targetGraphic.Get() == &img) alpha *= s->CurrentTint().a;
+    return alpha >= 0.999f;
+}
+
+template <class Squeezed>
+bool Covers(const engine::GameObject& o, const ui::EventSystem& es, int width, int height, bool root, const Squeezed& squeezed) {
+    if (!o.activeInHierarchy()) return false;
+    if (o.GetComponent<ui::CanvasGroup>() && ui::CanvasGroup::Alpha(o) < 0.999f) return false;
+    if (!root) {
+        const engine::Vec3& ls = o.transform().localScale;
+        if (std::abs(ls.x - 1.f) > 1e-3f || std::abs(o.transform().localRotation.z) > 1e-4f) return false;
+        if (o.GetComponent<ui::RectMask>()) return false;
+        if (const auto* sel = o.GetComponent<ui::Selectable>(); sel && (sel->isPressed() || squeezed(sel))) return false;
+    }
+    for (const auto& comp : o.components())
+        if (const auto* img = dynamic_cast<const ui::Image*>(comp.get()); img && comp->Alive() && CoveringImage(*img, es, width, height))
+            return true;
+    for (const engine::GameObject* child : o.transform().children())
+        if (Covers(*child, es, width, height, false, squeezed)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool UiRenderer::CoversScreen(engine::Engine& engine, int width, int height) const {
+    if (!ready()) return false;
+    auto* es = engine.FindSystem<ui::EventSystem>();
+    if (!es) return false;
+    es->SettleModals();
+    es->LayoutAll();
+    // A control let go of a moment ago is still easing back to its size.
+    auto squeezed = [this](const ui::Selectable* s) { return impl_->pressAmount.count(s) > 0; };
+    for (const ui::Canvas* c : es->canvases())
+        if (c->IsScreenSpace() && c->isRootCanvas() && c->isActiveAndEnabled() && CameraDraws(*c) &&
+            Covers(c->gameObject(), *es, width, height, true, squeezed))
+            return true;
+    return false;
 }
 
 }  // namespace desktop

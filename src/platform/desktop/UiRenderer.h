@@ -76,6 +76,11 @@ public:
     /// Draws every screen canvas of `engine` into the bound framebuffer of this pixel size.
     void DrawCanvases(engine::Engine& engine, int width, int height);
 
+    /// Whether the canvases as they stand will cover the whole screen of this size with an opaque
+    /// box (a screen background, a loading screen), so that nothing drawn under them can show.
+    /// Conservative: a box that pops, turns, fades, is clipped or is pressed does not count.
+    bool CoversScreen(engine::Engine& engine, int width, int height) const;
+
     // Drawing outside the canvases: Begin, any number of shapes and texts, End.
     void Begin(int width, int height);
     void Shape(const UiShape& shape);

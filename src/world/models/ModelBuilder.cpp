@@ -161,9 +161,9 @@ BuiltModel BuildModel(engine::Engine& e, const std::string& name, engine::GameOb
         ++out.renderers;
     }
     out.nodes = std::move(byId);
-    // Tail lights and beacons light up by themselves.
+    // Tail lights and beacons light up by themselves; head lamps when the scene switches them on.
     const bool lamps = std::any_of(r.materials.begin(), r.materials.end(), [](const MaterialSpec& m) {
-        return m.name == "taillight" || m.name == "lightred" || m.name == "lightblue";
+        return m.name == "taillight" || m.name == "lightred" || m.name == "lightblue" || m.name == "headlight";
     });
     if (lamps) out.root->AddComponent<VehicleLights>();
     if (made.wheelMesh && !wheelMounts.empty()) {

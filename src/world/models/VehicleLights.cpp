@@ -1,10 +1,13 @@
 #include "world/models/VehicleLights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -17,6 +20,25 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }
 
 engine::Color Scaled(const engine::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
+
+/// A soft warm glow (one steady billboard) at `at` on `parent`, hidden until the lamps shine.
+engine::GameObject& Glow(engine::GameObject& parent, engine::Vec3 at) {
+    engine::GameObject& o = parent.engine().CreateObject("HeadlightGlow", &parent);
+    o.transform().localPosition = at;
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    // A still particle every half second that lives a second: two overlap, the glow never blinks out.
+    ps.rateOverTime = 0.f;
+    ps.duration = 0.5f;
+    ps.bursts = {engine::ParticleBurst{0.f, 1}};
+    ps.maxParticles = 3;
+    ps.startLifetime = {1.05f};
+    ps.startSpeed = {0.f};
+    ps.startSize = {0.9f};
+    ps.shape = engine::ParticleShape::Point;
+    ps.startColor = {1.f, 0.95f, 0.75f, 0.55f};
+    o.SetActive(false);
+    return o;
+}
 
 }  // namespace
 
@@ -32,8 +54,32 @@ void VehicleLights::Awake() {
             if (EndsWith(n, "/taillight")) slots.push_back({i, &tail_});
             else if (EndsWith(n, "/lightred")) slots.push_back({i, &red_});
             else if (EndsWith(n, "/lightblue")) slots.push_back({i, &blue_});
+            else if (EndsWith(n, "/headlight")) slots.push_back({i, &head_});
         }
         if (slots.empty()) continue;
+        for (auto [i, list] : slots) {
+            if (list != &head_ || !r->drawMesh()) continue;
+            // A glow a little before the middle of the lamps on each side of the car.
+            const engine::MeshGeometry g = r->drawMesh()->BuildGeometry();
+            if (i >= g.submeshes.size()) continue;
+            engine::Vec3 sum[2] = {engine::Vec3(0.f), engine::Vec3(0.f)};
+            engine::Vec3 front[2] = {engine::Vec3(-1e9f), engine::Vec3(-1e9f)};
+            int n[2] = {0, 0};
+            const engine::SubMesh& sm = g.submeshes[i];
+            for (uint32_t k = 0; k < sm.indexCount; ++k) {
+                const engine::Vec3 p = g.positions[g.indices[sm.firstIndex + k]];
+                const int side = p.x < 0 ? 0 : 1;
+                sum[side] += p;
+                front[side].z = std::max(front[side].z, p.z);
+                ++n[side];
+            }
+            for (int side = 0; side < 2; ++side)
+                if (n[side] > 0) {
+                    engine::Vec3 at = sum[side] / float(n[side]);
+                    at.z = front[side].z + 0.12f;
+                    glows_.emplace_back(Glow(r->gameObject(), at));
+                }
+        }
         // Only the lamps get copies: the paint stays the shared one the outfit screen changes.
         std::vector<std::shared_ptr<engine::Material>> mats = shared;
         for (auto [i, list] : slots) {
@@ -42,7 +88,10 @@ void VehicleLights::Awake() {
             const engine::Color base = m->HasProperty(engine::kEmissionColorProperty) ? m->emissionColor()
                                                                                        : engine::Color{0, 0, 0, 1};
             const engine::Color colour = m->color();
-            if (list == &tail_) {
+            if (list == &head_) {
+                // The recipe's look by day; bright and warm when switched on.
+                list->push_back({m, colour, {1.f, 1.f, 0.95f, 1}, base, {1.6f, 1.55f, 1.3f, 1}});
+            } else if (list == &tail_) {
                 // Dim when the brakes are off, a strong red glow when they are on.
                 list->push_back({m, colour, colour, Scaled(base, 0.6f),
                                  {colour.r * 1.6f, colour.g * 0.5f + 0.02f, colour.b * 0.5f + 0.02f, 1}});
@@ -70,6 +119,12 @@ void VehicleLights::Update() {
     }
     if (braking != braking_ || !started_) Show(tail_, braking);
     braking_ = braking;
+    if (headlights != headLit_ || !started_) {
+        Show(head_, headlights);
+        for (const auto& g : glows_)
+            if (engine::GameObject* o = g.Get()) o->SetActive(headlights);
+    }
+    headLit_ = headlights;
 
     // 0: both dark, 1: red lit, 2: blue lit.
     int beacon = 0;

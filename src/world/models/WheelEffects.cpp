@@ -12,6 +12,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/vehicle/VehicleController.h"
+#include "world/Ground.h"
 
 namespace velmorin::models {
 
@@ -65,6 +66,10 @@ void WheelEffects::Awake() {
 }
 
 WheelEffects::Ground WheelEffects::Probe(Color* colour) {
+    // Water volumes first: most have no solid surface for the ray to meet.
+    for (const auto& ref : rearWheels)
+        if (const engine::GameObject* w = ref.Get(); w && world::Water::Under(w->transform().position()))
+            return Ground::Water;
     for (const auto& ref : rearWheels) {
         const engine::GameObject* w = ref.Get();
         if (!w) continue;

@@ -2,7 +2,8 @@
 // What a vehicle's wheels throw up: tyre smoke from the rear wheels on hard braking, handbrake
 // turns and slides; dust behind them on dirt, sand, gravel and snow (in the ground's own colour);
 // spray where they run on water. The ground under the rear wheels is looked up a few times a
-// second by a ray (solid ground only, not trigger zones) and told apart by its material's texture. The model builder adds it to every
+// second: in a water volume (world::Water) it is water; otherwise a ray (solid ground only, not
+// trigger zones) finds it and its material's texture tells it apart. The model builder adds it to every
 // model built with wheel mounts.
 #include <vector>
 
