@@ -1,6 +1,6 @@
 // Frame time of the parking and taxi levels while the scripted driver plays them, headless (every
 // level) and in the desktop window for the heaviest level when a display is available (e.g. under
-// xvfb-run): median and 99th-percentile frame time.
+// xvfb-run): median and 99th-percentile frame time, allocations and processor time per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ParkingTaxiFixture.h"
+#include "WindowBench.h"
 #include "platform/desktop/DesktopGame.h"
 
 namespace {
@@ -47,26 +48,19 @@ void BM_ParkingLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_ParkingLevelHeadless)->DenseRange(0, 24)->Unit(benchmark::kMicrosecond);
 
-// The heaviest level drawn in the window: update and render per frame.
+// The heaviest level drawn in the window while the driver plays it: update and render per frame.
 void BM_ParkingHeaviestLevelWindowed(benchmark::State& state) {
     ParkingRun run(kHeaviestLevel);
     desktop::DesktopGame game(run.h.engine());
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
-    std::string error;
-    if (!game.Start(cfg, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    if (!windowbench::Start(state, game)) return;
+    for (int i = 0; i < 60; ++i) {  // warm up: first uploads, shader builds
         run.DriveFrame();
         game.RunFrame(1.0 / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    Percentiles(state, ms);
+    windowbench::Measure(state, game, [&] {
+        run.DriveFrame();
+        return game.RunFrame(1.0 / 60);
+    });
 }
 BENCHMARK(BM_ParkingHeaviestLevelWindowed)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

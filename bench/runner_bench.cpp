@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowBench.h"
 #include "platform/desktop/DesktopGame.h"
 
 #include "platform/engine/Engine.h"
@@ -89,36 +90,22 @@ BENCHMARK(BM_RunnerFrameAfterTenMinutes)->UseManualTime()->Unit(benchmark::kMicr
 
 // The same steady state drawn in the desktop window at 1280x720 (software rendering here).
 void BM_RunnerWindowedAfterTenMinutes(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run for the windowed figure");
-        return;
-    }
     runnertest::RunnerWorld w;
     double t = 0;
     if (!TenMinutesIn(w, state)) return;
     desktop::DesktopGame game(w.h.engine());
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
-    std::string error;
-    if (!game.Start(cfg, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    std::vector<double> frames;
-    for (auto _ : state) {
-        if (!Step(w, t, &game)) {
-            state.SkipWithError("the bot lost the car");
-            return;
-        }
-        state.SetIterationTime(t);
-        frames.push_back(t);
-    }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
-    state.counters["draw_calls"] = game.stats().drawCalls;
+    if (!windowbench::Start(state, game)) return;
+    for (int i = 0; i < 60; ++i)  // warm up: first uploads, shader builds
+        if (!Step(w, t, &game)) break;
+    bool lost = false;
+    windowbench::Measure(state, game, [&] {
+        if (Step(w, t, &game)) return true;
+        lost = true;
+        return false;
+    });
+    if (lost) state.SkipWithError("the bot lost the car");
 }
-BENCHMARK(BM_RunnerWindowedAfterTenMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RunnerWindowedAfterTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
 void BM_RunnerOneHour(benchmark::State& state) {
     for (auto _ : state) {

@@ -3,7 +3,6 @@
 // (e.g. under xvfb-run): median and 99th-percentile frame and heap allocations per frame. The
 // interface screens have their own benchmark (menu_bench).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "TransportFixture.h"
-#include "harness/CountingAllocator.h"
+#include "WindowBench.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/engine/device/Device.h"
 #include "platform/vehicle/VehicleController.h"
@@ -21,7 +20,6 @@
 namespace {
 
 using velmorin::testing::TransportRun;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kHeaviestLevel = 20;
 constexpr double kFrame = 1.0 / 60;
@@ -49,14 +47,6 @@ struct Circling {
         ctl->steerInput = 1.f;
     }
 };
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["max_ms"] = ms.back();
-}
 
 // Every level headless; x_real_time is game seconds per wall second (1000 is the budget).
 void BM_TransportLevelHeadless(benchmark::State& state) {
@@ -91,54 +81,21 @@ void BM_HeaviestLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelHeadless)->Unit(benchmark::kMicrosecond);
 
-// Processor time of the whole process (every thread, so the software rasterizer's workers too).
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
-
-bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run for the windowed figures");
-        return false;
-    }
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
-    std::string error;
-    if (!game.Start(cfg, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return false;
-    }
-    return true;
-}
-
-// Frames in the window: times and heap allocations per frame after a settling second. `quality`
-// is a level of engine::Device's table; -1 keeps the game's own choice.
+// Frames in the window after a settling second. `quality` is a level of engine::Device's table;
+// -1 keeps the game's own choice.
 template <class Before>
 void WindowFrames(benchmark::State& state, engine::Engine& engine, int quality, Before before) {
     desktop::DesktopGame game(engine);
-    if (!StartWindow(state, game)) return;
+    if (!windowbench::Start(state, game)) return;
     if (quality >= 0) engine::Device::SetQualityLevel(quality, true);
     for (int i = 0; i < 60; ++i) {  // warm up: first uploads, shader builds
         before();
         game.RunFrame(kFrame);
     }
-    std::vector<double> ms;
-    const long long allocs0 = counting::allocations.load();
-    const double cpu0 = ProcessCpuMs();
-    for (auto _ : state) {
+    windowbench::Measure(state, game, [&] {
         before();
-        const auto t0 = Clock::now();
-        game.RunFrame(kFrame);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(counting::allocations.load() - allocs0) / static_cast<double>(state.iterations());
-    // Work per frame on every processor: steadier than the frame times while others load the machine.
-    state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / static_cast<double>(state.iterations());
-    Percentiles(state, ms);
+        return game.RunFrame(kFrame);
+    });
     state.counters["quality"] = engine::Device::GetQualityLevel();
 }
 

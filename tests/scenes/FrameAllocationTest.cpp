@@ -8,10 +8,12 @@
 #include "harness/CountingAllocator.h"
 #include "harness/AllocationTraces.h"
 #include "harness/Harness.h"
+#include "platform/shooter/FpsCharacter.h"
 #include "platform/vehicle/VehicleController.h"
 #include "MenuScreens.h"
 #include "TransportFixture.h"
 #include "scenes/OffroadFixture.h"
+#include "ParkingTaxiFixture.h"
 #include "scenes/FirstScene.h"
 #include "scenes/GameScenes.h"
 
@@ -22,6 +24,23 @@ using counting::Traces;
 
 constexpr int kSettleFrames = 300;  // intros, fades and first-time caches
 constexpr int kCountedFrames = 300;
+
+// The car circling at full lock near its start: once round to settle, then the counted frames.
+// The allocations counted, or -1 when the car did not get going.
+template <class Frame>
+long CountCircling(vehicle::VehicleController& ctl, Frame frame) {
+    auto drive = [&] {
+        ctl.throttleInput = ctl.forwardSpeed() < 15.f ? 1.f : 0.f;
+        ctl.brakeInput = 0.f;
+        ctl.steerInput = 1.f;
+        frame();
+    };
+    for (int i = 0; i < 600; ++i) drive();
+    if (ctl.forwardSpeed() <= 5.f) return -1;
+    Counting counting;
+    for (int i = 0; i < kCountedFrames; ++i) drive();
+    return counting.Stop();
+}
 
 }  // namespace
 
@@ -115,17 +134,34 @@ TEST(FrameAllocations, AnOffroadLevelDrivesWithoutAllocating) {
         velmorin::testing::OffroadRun run(level);
         vehicle::VehicleController* ctl = run.Controller();
         ASSERT_NE(ctl, nullptr);
-        auto drive = [&] {
-            ctl->throttleInput = ctl->forwardSpeed() < 15.f ? 1.f : 0.f;
-            ctl->brakeInput = 0.f;
-            ctl->steerInput = 1.f;
-            run.h.Frame();
-        };
-        for (int i = 0; i < 600; ++i) drive();
-        ASSERT_GT(ctl->forwardSpeed(), 5.f) << "the car does not drive";
-        Counting counting;
-        for (int i = 0; i < kCountedFrames; ++i) drive();
-        const long n = counting.Stop();
+        const long n = CountCircling(*ctl, [&] { run.h.Frame(); });
+        ASSERT_GE(n, 0) << "the car does not drive";
         EXPECT_EQ(n, 0) << Traces(n);
     }
+}
+
+// The heaviest parking level (24) while its car circles near the start, as above.
+TEST(FrameAllocations, AParkingLevelDrivesWithoutAllocating) {
+    velmorin::testing::ParkingRun run(24);
+    ASSERT_TRUE(run.Until([&] { return run.Controls() && run.Driven(); }, 30.0)) << "the driving controls never came";
+    auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(ctl, nullptr);
+    const long n = CountCircling(*ctl, [&] { run.h.Frame(); });
+    ASSERT_GE(n, 0) << "the car does not drive";
+    EXPECT_EQ(n, 0) << Traces(n);
+}
+
+// The on-foot part of a transport level: the driver has stepped out at the first marker and stands
+// while the fight goes on round him (enemies walking their paths, aiming and shooting). Each
+// enemy's first shot (its gun's sound list is made then) falls in the settling time.
+TEST(FrameAllocations, TheOnFootPartRunsWithoutAllocating) {
+    velmorin::testing::TransportRun run(0, 0);
+    ASSERT_TRUE(run.PlayToOnFoot(240.0));
+    ASSERT_NE(run.Character(), nullptr);
+    run.h.Frames(2 * kSettleFrames);
+    Counting counting;
+    run.h.Frames(kCountedFrames);
+    const long n = counting.Stop();
+    EXPECT_EQ(n, 0) << Traces(n);
+    EXPECT_FALSE(run.Character()->isDead()) << "the fight was still on while counted";
 }

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/ProceduralTextures.h"
 #include "platform/desktop/gl/GlUtil.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/render/Geometry.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Shader.h"
@@ -21,16 +22,23 @@ using engine::Vec4;
 
 namespace {
 
-// Shared by every pass that fogs: how much of the fog colour a point at `dist` takes.
+// Shared by every pass that fogs: how much of the fog colour a point at `dist` takes. The fog mode
+// is built into each program (FOG_MODE 0 off, 1 linear, 2 exp, 3 exp2): a software rasterizer
+// runs every side of a branch for every pixel, so a choice made by a uniform costs all its sides.
 constexpr const char* kFogFunction = R"(
-uniform vec4 uFog;      // x: 0 off, 1 linear, 2 exp, 3 exp2; y start; z end; w density
+uniform vec4 uFog;      // y start; z end; w density
 uniform vec3 uFogColor; // linear
 float FogAmount(float dist) {
-    if (uFog.x < 0.5) return 0.0;
-    if (uFog.x < 1.5) return clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#if FOG_MODE == 1
+    return clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return 1.0 - exp(-uFog.w * dist);
+#elif FOG_MODE == 3
     float k = uFog.w * dist;
-    if (uFog.x < 2.5) return 1.0 - exp(-k);
     return 1.0 - exp(-k * k);
+#else
+    return 0.0;
+#endif
 }
 )";
 
@@ -94,7 +102,7 @@ uniform vec3 uLightDir;       // towards the sun, unit length
 uniform vec3 uLightColor;     // linear, times intensity
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec2 uShadow;         // x: 0 none, 1 one filtered lookup, 4 four; y: texel size
+uniform vec2 uShadow;         // y: texel size
 uniform vec4 uShadowFade;     // x: distance where shadows start to fade, y: 1 / fade length
 in vec4 vColor;
 in vec3 vEmission;
@@ -104,21 +112,25 @@ in vec3 vToEye;
 in vec4 vShadow;
 flat in vec3 vMaterial;
 out vec4 fragColor;
+// The shadow lookups are built in by SHADOW_TAPS (0 none, 1 one filtered lookup, 4 four), and
+// the map's edges are handled without branches, for the same reason as the fog.
 float Sunlit(float dist) {
-    float fade = vShadow.w * (1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0));
-    if (uShadow.x < 0.5 || fade <= 0.0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = vShadow.xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadow.x < 1.5) {
-        lit = texture(uShadowMap, p);
-    } else {
-        // Four bilinear lookups a texel apart: a 4x4 texel footprint with smooth weights.
-        float o = uShadow.y;
-        lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
-                      texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
-    }
+    float inside = float(all(greaterThan(p.xy, vec2(0.0))) && all(lessThan(p, vec3(1.0))));
+    float fade = inside * vShadow.w * (1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0));
+#if SHADOW_TAPS == 1
+    float lit = texture(uShadowMap, p);
+#else
+    // Four bilinear lookups a texel apart: a 4x4 texel footprint with smooth weights.
+    float o = uShadow.y;
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+                        texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+#endif
     return mix(1.0, lit, fade);
+#endif
 }
 void main() {
     vec4 c = vColor;
@@ -131,7 +143,7 @@ void main() {
     if (vMaterial.y > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uLightDir), 0.0);
-        float sun = diffuse > 0.0 ? diffuse * Sunlit(dist) : 0.0;
+        float sun = diffuse * Sunlit(dist);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         rgb = c.rgb * (ambient + uLightColor * sun);
         if (vMaterial.z > 0.0 && sun > 0.0) {
@@ -285,6 +297,25 @@ void main() {
 }
 )";
 
+// The scene drawn at a fraction of the window's size, scaled up into it: one triangle over the
+// window reading the picture with bilinear filtering (a plain textured pass, which a software
+// rasterizer does faster than a scaling framebuffer blit).
+constexpr const char* kUpscaleVS = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFS = R"(
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 struct Instance {
     float model[16];
     float color[4];
@@ -313,6 +344,9 @@ struct GpuMesh {
     std::vector<engine::SubMesh> submeshes;
     engine::Bounds bounds;
     bool used = false;
+    /// A closed solid (box, cylinder, wedge, capsule, sphere): its back faces are never the nearest
+    /// to the sun, so the shadow map leaves them out.
+    bool closed = false;
 };
 
 struct Plane {
@@ -338,7 +372,8 @@ void PutLinear(float* dst, const engine::Color& c) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, billboardProgram = 0, depthProgram = 0;
+    GLuint skyProgram = 0, depthProgram = 0, upscaleProgram = 0, upscaleVao = 0;
+    GLint upscalePicture = -1;
     GLuint textures = 0;
     GLuint instanceBuffer = 0, casterBuffer = 0, shadowBuffer = 0, billboardBuffer = 0, skyBuffer = 0, skyIndices = 0;
     GLuint shadowVao = 0, billboardVao = 0, skyVao = 0;
@@ -349,14 +384,70 @@ struct SceneRenderer::Impl {
     struct MeshUniforms {
         GLint viewProj, textures, shadowMap, shadowMatrix, shadowFade, shadow, lightDir, lightColor, skyAmbient,
             groundAmbient, cameraPos, fog, fogColor;
-    } mu{};
+    };
     struct SkyUniforms {
         GLint rotViewProj, top, horizon, bottom, exponent, skyFog, clouds, textures, cloudLayer, sunDir, sunColor;
     } su{};
     struct FxUniforms {
         GLint viewProj, cameraPos, fog, fogColor, camRight, camUp;
-    } shu{}, bu{};
+    };
     GLint depthViewProj = -1;
+
+    // The mesh program per shadow lookup count (none, one, four) and fog mode, the blob-shadow and
+    // particle programs per fog mode: each built the first time a frame needs it.
+    static constexpr int kFogModes = 4, kShadowKinds = 3;
+    struct MeshProgram {
+        GLuint id = 0;
+        MeshUniforms u{};
+    } meshPrograms[kShadowKinds][kFogModes];
+    struct FxProgram {
+        GLuint id = 0;
+        FxUniforms u{};
+    } blobPrograms[kFogModes], billboardPrograms[kFogModes];
+    bool ready = false, programFailed = false;
+
+    static std::string Defines(int shadowTaps, int fog) {
+        return "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define FOG_MODE " + std::to_string(fog) + "\n";
+    }
+    // A program that does not build is logged once and its draws are left out (the sources are
+    // the same for every variant, so Init has already built one of each).
+    const MeshProgram* Mesh(int shadowKind, int fog, std::string* error = nullptr) {
+        MeshProgram& m = meshPrograms[shadowKind][fog];
+        if (m.id) return &m;
+        if (programFailed) return nullptr;
+        std::string err;
+        const int taps = shadowKind == 0 ? 0 : shadowKind == 1 ? 1 : 4;
+        m.id = gl::BuildProgram("mesh", kMeshVS, Defines(taps, fog) + kFogFunction + kMeshFS, &err);
+        if (!m.id) return Failed(err, error), nullptr;
+        auto loc = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+        m.u = {loc("uViewProj"),  loc("uTextures"),   loc("uShadowMap"),     loc("uShadowMatrix"), loc("uShadowFade"),
+               loc("uShadow"),    loc("uLightDir"),   loc("uLightColor"),    loc("uSkyAmbient"),   loc("uGroundAmbient"),
+               loc("uCameraPos"), loc("uFog"),        loc("uFogColor")};
+        return &m;
+    }
+    const FxProgram* Fx(FxProgram (&set)[kFogModes], const char* name, const char* vs, const char* fs, int fog,
+                        std::string* error = nullptr) {
+        FxProgram& p = set[fog];
+        if (p.id) return &p;
+        if (programFailed) return nullptr;
+        std::string err;
+        p.id = gl::BuildProgram(name, vs, Defines(0, fog) + kFogFunction + fs, &err);
+        if (!p.id) return Failed(err, error), nullptr;
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.u = {loc("uViewProj"), loc("uCameraPos"), loc("uFog"), loc("uFogColor"), loc("uCamRight"), loc("uCamUp")};
+        return &p;
+    }
+    const FxProgram* Blob(int fog, std::string* error = nullptr) {
+        return Fx(blobPrograms, "blob shadow", kShadowVS, kShadowFS, fog, error);
+    }
+    const FxProgram* Particles(int fog, std::string* error = nullptr) {
+        return Fx(billboardPrograms, "billboard", kBillboardVS, kBillboardFS, fog, error);
+    }
+    void Failed(const std::string& err, std::string* error) {
+        if (error) *error = err;
+        else engine::LogError("3D pipeline: " + err);
+        programFailed = true;
+    }
 
     // The sun's shadow map.
     GLuint shadowFbo = 0, shadowDepth = 0;
@@ -372,7 +463,8 @@ struct SceneRenderer::Impl {
 
     // The offscreen scene target of a frame: multisampled colour and depth, and a plain colour target
     // to resolve into before scaling.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
+    // The colour the picture ends in (the scene target's own, or the resolved one) is a texture.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, picture = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = -1;
     int frameW = 0, frameH = 0;
     bool inFrame = false, offscreen = false;
@@ -396,8 +488,15 @@ struct SceneRenderer::Impl {
 
     ~Impl() {
         for (auto& m : meshes) Release(m);
-        for (GLuint p : {meshProgram, skyProgram, shadowProgram, billboardProgram, depthProgram})
+        for (GLuint p : {skyProgram, depthProgram, upscaleProgram})
             if (p) glDeleteProgram(p);
+        if (upscaleVao) glDeleteVertexArrays(1, &upscaleVao);
+        for (auto& row : meshPrograms)
+            for (MeshProgram& m : row)
+                if (m.id) glDeleteProgram(m.id);
+        for (auto* set : {&blobPrograms, &billboardPrograms})
+            for (FxProgram& p : *set)
+                if (p.id) glDeleteProgram(p.id);
         if (textures) glDeleteTextures(1, &textures);
         for (GLuint b : {instanceBuffer, casterBuffer, shadowBuffer, billboardBuffer, skyBuffer, skyIndices})
             if (b) glDeleteBuffers(1, &b);
@@ -425,8 +524,9 @@ struct SceneRenderer::Impl {
     void ReleaseTarget() {
         for (GLuint* f : {&sceneFbo, &resolveFbo})
             if (*f) glDeleteFramebuffers(1, f), *f = 0;
-        for (GLuint* rb : {&sceneColor, &sceneDepth, &resolveColor})
+        for (GLuint* rb : {&sceneColor, &sceneDepth})
             if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+        if (picture) glDeleteTextures(1, &picture), picture = 0;
         sceneW = sceneH = 0;
         sceneSamples = -1;
     }
@@ -469,19 +569,30 @@ struct SceneRenderer::Impl {
             if (n > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
             else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         };
+        glGenTextures(1, &picture);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        storage(sceneColor, GL_RGBA8, samples);
+        if (samples > 0) {
+            storage(sceneColor, GL_RGBA8, samples);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        } else {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+        }
         storage(sceneDepth, GL_DEPTH24_STENCIL8, samples);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (ok && samples > 0) {
-            // A multisampled picture cannot be scaled in the same blit: resolve it first.
+            // A multisampled picture is resolved into the texture first.
             glGenFramebuffers(1, &resolveFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-            storage(resolveColor, GL_RGBA8, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
             ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -525,7 +636,7 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::ready() const { return impl_->meshProgram != 0; }
+bool SceneRenderer::ready() const { return impl_->ready; }
 
 void SceneRenderer::SetQuality(const RenderQuality& q) {
     RenderQuality& cur = impl_->quality;
@@ -543,31 +654,22 @@ int SceneRenderer::maxSamples() const { return impl_->maxSamples; }
 
 bool SceneRenderer::Init(std::string* error, int textureSize) {
     Impl& r = *impl_;
-    const std::string fog = kFogFunction;
-    r.meshProgram = gl::BuildProgram("mesh", kMeshVS, fog + kMeshFS, error);
-    if (!r.meshProgram) return false;
+    // The most involved variant of each program is built now, so a broken source shows here.
+    if (!r.Mesh(2, 3, error) || !r.Blob(3, error) || !r.Particles(3, error)) return false;
     r.skyProgram = gl::BuildProgram("sky", kSkyVS, kSkyFS, error);
     if (!r.skyProgram) return false;
-    r.shadowProgram = gl::BuildProgram("blob shadow", kShadowVS, fog + kShadowFS, error);
-    if (!r.shadowProgram) return false;
-    r.billboardProgram = gl::BuildProgram("billboard", kBillboardVS, fog + kBillboardFS, error);
-    if (!r.billboardProgram) return false;
     r.depthProgram = gl::BuildProgram("shadow map", kDepthVS, kDepthFS, error);
     if (!r.depthProgram) return false;
+    r.upscaleProgram = gl::BuildProgram("upscale", kUpscaleVS, kUpscaleFS, error);
+    if (!r.upscaleProgram) return false;
+    r.upscalePicture = glGetUniformLocation(r.upscaleProgram, "uPicture");
+    glGenVertexArrays(1, &r.upscaleVao);
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    const GLuint mp = r.meshProgram;
-    r.mu = {loc(mp, "uViewProj"),    loc(mp, "uTextures"),   loc(mp, "uShadowMap"),     loc(mp, "uShadowMatrix"),
-            loc(mp, "uShadowFade"),  loc(mp, "uShadow"),     loc(mp, "uLightDir"),      loc(mp, "uLightColor"),
-            loc(mp, "uSkyAmbient"),  loc(mp, "uGroundAmbient"), loc(mp, "uCameraPos"), loc(mp, "uFog"),
-            loc(mp, "uFogColor")};
     const GLuint sp = r.skyProgram;
     r.su = {loc(sp, "uRotViewProj"), loc(sp, "uTop"),      loc(sp, "uHorizon"),    loc(sp, "uBottom"),
             loc(sp, "uExponent"),    loc(sp, "uSkyFog"),   loc(sp, "uClouds"),     loc(sp, "uTextures"),
             loc(sp, "uCloudLayer"),  loc(sp, "uSunDir"),   loc(sp, "uSunColor")};
-    for (auto [p, u] : {std::pair{r.shadowProgram, &r.shu}, std::pair{r.billboardProgram, &r.bu}})
-        *u = {loc(p, "uViewProj"), loc(p, "uCameraPos"), loc(p, "uFog"),
-              loc(p, "uFogColor"), loc(p, "uCamRight"),  loc(p, "uCamUp")};
     r.depthViewProj = loc(r.depthProgram, "uLightViewProj");
     glGetIntegerv(GL_MAX_SAMPLES, &r.maxSamples);
     r.maxSamples = std::max(0, std::min(r.maxSamples, 8));
@@ -643,9 +745,9 @@ bool SceneRenderer::Init(std::string* error, int textureSize) {
     const std::string glError = gl::TakeError();
     if (!glError.empty()) {
         if (error) *error = "setting up the 3D pipeline: " + glError;
-        r.meshProgram = 0;
         return false;
     }
+    r.ready = true;
     return true;
 }
 
@@ -658,22 +760,37 @@ int SceneRenderer::PrepareMesh(const std::shared_ptr<const engine::Mesh>& mesh) 
     m.source = mesh;
     m.id = mesh->id();
     m.bounds = mesh->bounds();
+    {
+        using engine::MeshKind;
+        const MeshKind k = mesh->kind();
+        m.closed = k == MeshKind::Box || k == MeshKind::Cylinder || k == MeshKind::Wedge || k == MeshKind::Capsule ||
+                   k == MeshKind::Sphere;
+    }
     // Faces come with their own corners; corners equal in position, normal and texture coordinate
-    // (the two triangles of a flat quad) are merged so the vertex stage shades them once.
+    // (the two triangles of a flat quad) are merged so the vertex stage shades them once. An open
+    // table of vertex numbers keyed by the corner's bits finds the equal ones.
     std::vector<float> verts;
     verts.reserve(g.positions.size() * 8);
     std::vector<uint32_t> remap(g.positions.size());
-    std::unordered_map<std::string, uint32_t> seen;
-    seen.reserve(g.positions.size());
+    size_t tableSize = 16;
+    while (tableSize < g.positions.size() * 2) tableSize *= 2;
+    constexpr uint32_t kEmpty = ~0u;
+    std::vector<uint32_t> table(tableSize, kEmpty);
     for (size_t i = 0; i < g.positions.size(); ++i) {
         const Vec3 p = g.positions[i];
         const Vec3 n = i < g.normals.size() ? g.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < g.uvs.size() ? g.uvs[i] : Vec2(0.f);
         const float v[8] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y};
-        std::string key(reinterpret_cast<const char*>(v), sizeof v);
-        auto [it, fresh] = seen.emplace(std::move(key), static_cast<uint32_t>(verts.size() / 8));
-        if (fresh) verts.insert(verts.end(), v, v + 8);
-        remap[i] = it->second;
+        uint64_t h = 1469598103934665603ull;  // FNV-1a over the corner's bytes
+        for (size_t b = 0; b < sizeof v; ++b) h = (h ^ reinterpret_cast<const unsigned char*>(v)[b]) * 1099511628211ull;
+        size_t at = static_cast<size_t>(h) & (tableSize - 1);
+        while (table[at] != kEmpty && std::memcmp(&verts[size_t(table[at]) * 8], v, sizeof v) != 0)
+            at = (at + 1) & (tableSize - 1);
+        if (table[at] == kEmpty) {
+            table[at] = static_cast<uint32_t>(verts.size() / 8);
+            verts.insert(verts.end(), v, v + 8);
+        }
+        remap[i] = table[at];
     }
     std::vector<uint32_t> indices(g.indices.size());
     for (size_t i = 0; i < g.indices.size(); ++i) indices[i] = g.indices[i] < remap.size() ? remap[g.indices[i]] : 0;
@@ -759,19 +876,30 @@ void SceneRenderer::EndFrame() {
     glViewport(0, 0, r.frameW, r.frameH);
     if (!r.offscreen) return;
     glDisable(GL_SCISSOR_TEST);
-    GLuint from = r.sceneFbo;
     if (r.sceneSamples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
         glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.sceneW, r.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        from = r.resolveFbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = r.sceneW == r.frameW && r.sceneH == r.frameH;
-    glBlitFramebuffer(0, 0, r.sceneW, r.sceneH, 0, 0, r.frameW, r.frameH, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(r.upscaleProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.picture);
+    glUniform1i(r.upscalePicture, 0);
+    glBindVertexArray(r.upscaleVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (blend) glEnable(GL_BLEND);
     r.offscreen = false;
     r.scale = 1;
 }
@@ -823,7 +951,8 @@ Mat4 SceneRenderer::Impl::DrawShadowMap(const CameraView& cam, const Environment
         const float ext = glm::length(b.extents);
         if (std::abs(p.x - lc.x) > radius + ext || std::abs(p.y - lc.y) > radius + ext) return;
         if (p.z - ext > lc.z + radius || p.z + ext < lc.z - radius - kBehind) return;
-        casterOrder.push_back({uint64_t(mesh), static_cast<int>(index)});
+        // Closed solids first (drawn with back faces culled), then the rest from both sides.
+        casterOrder.push_back({(meshes[mesh].closed ? 0 : uint64_t(1) << 40) | uint64_t(mesh), static_cast<int>(index)});
     };
     const std::vector<ShadowCaster>* list = casters;
     if (!list) {
@@ -849,7 +978,8 @@ Mat4 SceneRenderer::Impl::DrawShadowMap(const CameraView& cam, const Environment
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // thin parts (signs, planes) cast from both sides
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.6f, 4.f);
     if (!casterInstances.empty()) {
@@ -859,7 +989,10 @@ Mat4 SceneRenderer::Impl::DrawShadowMap(const CameraView& cam, const Environment
         for (size_t k = 0; k < casterOrder.size();) {
             size_t e = k + 1;
             while (e < casterOrder.size() && casterOrder[e].first == casterOrder[k].first) ++e;
-            const GpuMesh& gm = meshes[casterOrder[k].first];
+            const GpuMesh& gm = meshes[casterOrder[k].first & 0xffffffffu];
+            // Open shapes (planes, signs, model parts) cast from both sides.
+            if (gm.closed) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
             glBindVertexArray(gm.vao);
             BindInstances(casterBuffer, k, 4);
             glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(e - k));
@@ -1045,35 +1178,39 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise on screen
 
-    if (!r.instances.empty()) {
+    const int fogMode = static_cast<int>(env.fog);
+    const Impl::MeshProgram* mp =
+        r.Mesh(shadowMapped ? (r.quality.shadowTaps > 1 ? 2 : 1) : 0, fogMode);
+    if (!r.instances.empty() && mp) {
+        const Impl::MeshUniforms& mu = mp->u;
         Impl::Upload(r.instanceBuffer, r.instanceCapacity, r.instances.data(), r.instances.size() * sizeof(Instance));
-        glUseProgram(r.meshProgram);
-        glUniformMatrix4fv(r.mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUseProgram(mp->id);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures);
-        glUniform1i(r.mu.textures, 0);
+        glUniform1i(mu.textures, 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMapped ? r.shadowDepth : 0);
-        glUniform1i(r.mu.shadowMap, 1);
+        glUniform1i(mu.shadowMap, 1);
         glActiveTexture(GL_TEXTURE0);
-        glUniformMatrix4fv(r.mu.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+        glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
         const float reach = r.quality.shadowDistance;
         // Receivers move a little off their surface along the normal: more with bigger texels.
         const float texel = shadowMapped ? 2.2f * reach / float(r.shadowSize) : 0.f;
-        glUniform4f(r.mu.shadowFade, reach * 0.8f, 1.f / (reach * 0.2f), texel * 1.5f, 0.f);
-        glUniform2f(r.mu.shadow, shadowMapped ? static_cast<float>(r.quality.shadowTaps) : 0.f,
+        glUniform4f(mu.shadowFade, reach * 0.8f, 1.f / (reach * 0.2f), texel * 1.5f, 0.f);
+        glUniform2f(mu.shadow, shadowMapped ? static_cast<float>(r.quality.shadowTaps) : 0.f,
                     shadowMapped ? 1.f / float(r.shadowSize) : 0.f);
-        glUniform3f(r.mu.lightDir, toSun.x, toSun.y, toSun.z);
-        glUniform3f(r.mu.lightColor, sunColor.x, sunColor.y, sunColor.z);
+        glUniform3f(mu.lightDir, toSun.x, toSun.y, toSun.z);
+        glUniform3f(mu.lightColor, sunColor.x, sunColor.y, sunColor.z);
         // Light from the sky above and bounced off the ground below, from the scene's ambient colour.
         const Vec3 amb = Linear(env.ambient);
         const Vec3 top = Linear(env.skyTop);
         const Vec3 skyTint = glm::mix(Vec3(1.f), top / std::max({1e-3f, top.x, top.y, top.z}), 0.35f);
         const Vec3 sky = amb * skyTint * 1.15f, ground = amb * Vec3(0.62f, 0.58f, 0.52f);
-        glUniform3f(r.mu.skyAmbient, sky.x, sky.y, sky.z);
-        glUniform3f(r.mu.groundAmbient, ground.x, ground.y, ground.z);
-        glUniform3f(r.mu.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-        r.SetFog(r.mu.fog, r.mu.fogColor, env);
+        glUniform3f(mu.skyAmbient, sky.x, sky.y, sky.z);
+        glUniform3f(mu.groundAmbient, ground.x, ground.y, ground.z);
+        glUniform3f(mu.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        r.SetFog(mu.fog, mu.fogColor, env);
 
         auto drawRange = [&](size_t begin, size_t end) {
             size_t k = begin;
@@ -1098,10 +1235,11 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
         // it while this thread goes on with the sky, the effects and the interface.
         glFlush();
         drawSky();
-        glUseProgram(r.meshProgram);
+        glUseProgram(mp->id);
 
         // Blob shadows lie on the ground: drawn after the opaque scene, blended, without depth writes.
-        if (!shadows.empty()) {
+        const Impl::FxProgram* blob = shadows.empty() ? nullptr : r.Blob(fogMode);
+        if (blob) {
             r.shadowData.resize(shadows.size());
             for (size_t i = 0; i < shadows.size(); ++i) {
                 const BlobShadow& s = shadows[i];
@@ -1110,10 +1248,10 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
             }
             Impl::Upload(r.shadowBuffer, r.shadowCapacity, r.shadowData.data(),
                          r.shadowData.size() * sizeof(ShadowInstance));
-            glUseProgram(r.shadowProgram);
-            glUniformMatrix4fv(r.shu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3f(r.shu.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-            r.SetFog(r.shu.fog, r.shu.fogColor, env);
+            glUseProgram(blob->id);
+            glUniformMatrix4fv(blob->u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glUniform3f(blob->u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+            r.SetFog(blob->u.fog, blob->u.fogColor, env);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -1125,7 +1263,7 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
             ++stats_.drawCalls;
             glDisable(GL_POLYGON_OFFSET_FILL);
             glEnable(GL_CULL_FACE);
-            glUseProgram(r.meshProgram);
+            glUseProgram(mp->id);
         }
 
         if (static_cast<size_t>(transparentStart) < r.order.size()) {
@@ -1136,9 +1274,10 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
         }
     }
 
-    if (r.instances.empty()) drawSky();
+    if (r.instances.empty() || !mp) drawSky();
 
-    if (!billboards.empty()) {
+    const Impl::FxProgram* bp = billboards.empty() ? nullptr : r.Particles(fogMode);
+    if (bp) {
         r.billboardData.resize(billboards.size());
         for (size_t i = 0; i < billboards.size(); ++i) {
             const Billboard& b = billboards[i];
@@ -1148,15 +1287,15 @@ void SceneRenderer::Draw(const CameraView& camIn, const Environment& env, const 
         }
         Impl::Upload(r.billboardBuffer, r.billboardCapacity, r.billboardData.data(),
                      r.billboardData.size() * sizeof(BillboardInstance));
-        glUseProgram(r.billboardProgram);
-        glUniformMatrix4fv(r.bu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3f(r.bu.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        glUseProgram(bp->id);
+        glUniformMatrix4fv(bp->u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(bp->u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
         // The camera's right and up axes in world space are the first two rows of the view rotation.
         const Vec3 right(cam.view[0][0], cam.view[1][0], cam.view[2][0]);
         const Vec3 up(cam.view[0][1], cam.view[1][1], cam.view[2][1]);
-        glUniform3f(r.bu.camRight, right.x, right.y, right.z);
-        glUniform3f(r.bu.camUp, up.x, up.y, up.z);
-        r.SetFog(r.bu.fog, r.bu.fogColor, env);
+        glUniform3f(bp->u.camRight, right.x, right.y, right.z);
+        glUniform3f(bp->u.camUp, up.x, up.y, up.z);
+        r.SetFog(bp->u.fog, bp->u.fogColor, env);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -83,14 +83,20 @@ const SceneView::MaterialLook& SceneView::Look(const engine::Material& m) {
     return look;
 }
 
+namespace {
+bool HasLevelsOfDetail(const engine::Mesh& mesh) {
+    using engine::MeshKind;
+    const MeshKind k = mesh.kind();
+    return (k == MeshKind::Sphere || k == MeshKind::Cylinder || k == MeshKind::Capsule) && mesh.segments() > 6;
+}
+}  // namespace
+
 const std::shared_ptr<const engine::Mesh>& SceneView::Detail(const std::shared_ptr<const engine::Mesh>& mesh,
                                                               float pixels) {
     using engine::MeshKind;
-    const MeshKind k = mesh->kind();
-    if ((k != MeshKind::Sphere && k != MeshKind::Cylinder && k != MeshKind::Capsule) || pixels >= 100.f ||
-        mesh->segments() <= 6)
-        return mesh;
+    if (pixels >= 100.f || !HasLevelsOfDetail(*mesh)) return mesh;
     Lods& l = lods_[mesh->id()];
+    const MeshKind k = mesh->kind();
     auto make = [&](int segments) {
         switch (k) {
             case MeshKind::Sphere: return engine::Mesh::Sphere(mesh->radius(), segments);
@@ -104,6 +110,23 @@ const std::shared_ptr<const engine::Mesh>& SceneView::Detail(const std::shared_p
     }
     if (!l.half) l.half = make(std::max(6, mesh->segments() / 2));
     return l.half;
+}
+
+void SceneView::PrepareNewRenderers() {
+    const auto* world = engine_.FindSystem<engine::RenderWorld>();
+    if (!world || world->rendererAdditions() == additionsSeen_) return;
+    additionsSeen_ = world->rendererAdditions();
+    Look(world->defaultMaterial());
+    for (const engine::Renderer* r : world->renderers()) {
+        for (const auto& m : r->sharedMaterials())
+            if (m) Look(*m);
+        const std::shared_ptr<const engine::Mesh>& mesh = r->drawMesh();
+        if (!mesh) continue;
+        renderer_.PrepareMesh(mesh);
+        if (!HasLevelsOfDetail(*mesh)) continue;
+        renderer_.PrepareMesh(Detail(mesh, 50.f));
+        renderer_.PrepareMesh(Detail(mesh, 0.f));
+    }
 }
 
 void SceneView::Convert(const engine::CameraPass& pass, bool interpolate) {
@@ -270,7 +293,9 @@ void SceneView::Render(const engine::RenderFrame& frame) {
         looks_.clear();
         lods_.clear();
         loadCountSeen_ = engine_.scenes().loadCount();
+        additionsSeen_ = ~uint64_t(0);
     }
+    PrepareNewRenderers();
     if (frame.quality) {
         const RenderQuality q = RenderQualityOf(*frame.quality);
         if (!(q == quality_)) renderer_.SetQuality(quality_ = q);

@@ -50,6 +50,9 @@ private:
     void Convert(const engine::CameraPass& pass, bool interpolate);
     /// The mesh to draw for a curved primitive that covers `pixels` on screen: fewer segments when small.
     const std::shared_ptr<const engine::Mesh>& Detail(const std::shared_ptr<const engine::Mesh>& mesh, float pixels);
+    /// Uploads the meshes (and their lighter levels of detail) of renderers that came live since the
+    /// last frame, so a mesh coming into view costs the frame nothing.
+    void PrepareNewRenderers();
     void GatherShadows(const engine::RenderFrame& frame);
     /// Every live renderer that casts into the sun's shadow map (the map reaches past the view).
     void GatherCasters(const engine::RenderFrame& frame, bool interpolate);
@@ -65,6 +68,7 @@ private:
     };
     std::unordered_map<uint64_t, Lods> lods_;
     int loadCountSeen_ = -1;
+    uint64_t additionsSeen_ = ~uint64_t(0);
     std::function<bool()> covered_;
     int64_t framesCovered_ = 0;
     float time_ = 0;

@@ -133,6 +133,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Calls `f(T&)` for what GetComponentsInChildren lists, in the same order, without building a
+    /// list (`f` must not add or remove components or children).
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -210,6 +214,15 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     for (GameObject* child : transform_.children_)
         for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (c->Alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    for (GameObject* child : transform_.children_) child->ForEachComponentInChildren<T>(f, includeInactive);
 }
 
 template <class T>

@@ -216,7 +216,8 @@ bool NavMesh::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corn
     if (dtStatusFailed(q.findStraightPath(pa, pb, polys, n, pts, nullptr, nullptr, &count, kMaxCorners)) ||
         count == 0)
         return false;
-    corners.reserve(size_t(count));
+    // Room for the longest path at once, so a caller's reused list stops growing.
+    if (corners.capacity() < size_t(kMaxCorners)) corners.reserve(size_t(kMaxCorners));
     for (int i = 0; i < count; ++i) corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
     return true;
 }

@@ -235,7 +235,7 @@ bool EnemyAI::PickCover(FpsCharacter& t, Vec3& spot) {
     const Vec3 p = transform().position();
     const Vec3 tp = t.transform().position();
     float best = 1e9f;
-    std::vector<Vec3> way;
+    static std::vector<Vec3> way;  // scratch for the path checks, kept for the run
     for (const Vec3& s : coverSpots) {
         const float mine = FlatDistance(p, s), theirs = FlatDistance(tp, s);
         if (mine > 14.f || theirs < 4.f) continue;

@@ -23,9 +23,9 @@ public:
 
     Hook() = default;
     /// A copy has the same listeners but a list of its own (connections stay with the original).
-    Hook(const Hook& o) : state_(std::make_shared<State>(*o.state_)) {}
+    Hook(const Hook& o) : state_(std::make_shared<State>(o.state_->Copy())) {}
     Hook& operator=(const Hook& o) {
-        if (this != &o) state_ = std::make_shared<State>(*o.state_);
+        if (this != &o) state_ = std::make_shared<State>(o.state_->Copy());
         return *this;
     }
 
@@ -39,30 +39,69 @@ public:
     /// Adds a listener for as long as the hook lives (for a listener on its own object's hook).
     Id Add(Fn fn) {
         const Id id = ++state_->last;
-        if (fn) state_->list.push_back({id, std::move(fn)});
+        if (fn) (state_->depth > 0 ? state_->pending : state_->list).push_back({id, std::move(fn)});
         return id;
     }
     void Remove(Id id) { state_->Remove(id); }
-    void Clear() { state_->list.clear(); }
-    size_t size() const { return state_->list.size(); }
+    void Clear() { state_->Clear(); }
+    size_t size() const {
+        size_t n = 0;
+        for (const auto* l : {&state_->list, &state_->pending})
+            for (const Entry& e : *l) n += e.live ? 1 : 0;
+        return n;
+    }
 
+    // Listeners are called in place, without a copy of the list: one removed during the call is
+    // only marked (its callable lives until the outermost call ends), one added waits aside.
     void Invoke(Args... args) const {
-        const auto snapshot = state_->list;  // events are rare; a copy keeps removal during the call safe
-        for (const auto& e : snapshot)
-            if (state_->Contains(e.first)) e.second(args...);
+        const std::shared_ptr<State> s = state_;  // the hook may go with its owner during a call
+        ++s->depth;
+        const size_t n = s->list.size();
+        for (size_t i = 0; i < n; ++i)
+            if (s->list[i].live) s->list[i].fn(args...);
+        --s->depth;
+        s->Tidy();
     }
 
 private:
+    struct Entry {
+        Id id;
+        Fn fn;
+        bool live = true;
+    };
     struct State {
-        std::vector<std::pair<Id, Fn>> list;
+        std::vector<Entry> list, pending;
         Id last = 0;
-        void Remove(Id id) {
-            list.erase(
-                std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }),
-                list.end());
+        int depth = 0;
+        bool dirty = false;
+        State Copy() const {
+            State c;
+            for (const auto* l : {&list, &pending})
+                for (const Entry& e : *l)
+                    if (e.live) c.list.push_back(e);
+            c.last = last;
+            return c;
         }
-        bool Contains(Id id) const {
-            return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e.first == id; });
+        void Remove(Id id) {
+            for (auto* l : {&list, &pending})
+                for (Entry& e : *l)
+                    if (e.id == id) e.live = false, dirty = true;
+            Tidy();
+        }
+        void Clear() {
+            for (auto* l : {&list, &pending})
+                for (Entry& e : *l) e.live = false;
+            dirty = true;
+            Tidy();
+        }
+        void Tidy() {
+            if (depth > 0) return;
+            if (dirty) {
+                dirty = false;
+                for (auto* l : {&list, &pending}) std::erase_if(*l, [](const Entry& e) { return !e.live; });
+            }
+            for (Entry& e : pending) list.push_back(std::move(e));
+            pending.clear();
         }
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -19,7 +19,8 @@ using engine::Vec3;
 
 bool FirstHitExcept(const Vec3& from, const Vec3& dir, float range, uint32_t mask, const engine::GameObject* ignore,
                     engine::RaycastHit& out) {
-    static std::vector<engine::RaycastHit> hits;  // reused: shots are frequent
+    static std::vector<engine::RaycastHit> hits;  // reused: shots and sight checks are frequent
+    if (hits.capacity() < 64) hits.reserve(64);   // room for every hit of a ray through a fight
     engine::Physics::Get().RaycastAll(from, dir, hits, range, mask, engine::QueryTriggers::Ignore);
     for (const engine::RaycastHit& h : hits) {
         if (ignore && h.transform()->IsChildOf(ignore->transform())) continue;

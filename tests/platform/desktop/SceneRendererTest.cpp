@@ -120,4 +120,66 @@ TEST_F(GlFixture, ShadowMapDarkensTheGroundDownSun) {
     }
 }
 
+// A red box up and to the left of the view's centre over the sky, drawn through the frame's
+// offscreen target at a reduced scale, multisampled, and both: the picture fills the window the
+// right way up (red where the box is, sky at the opposite corner).
+TEST_F(GlFixture, ScaledAndMultisampledFramesFillTheWindowTheRightWayUp) {
+    desktop::DrawItem box;
+    box.mesh = renderer.PrepareMesh(engine::Mesh::Box({2, 2, 2}));
+    box.model = glm::translate(engine::Mat4(1.f), Vec3(-3, 2, 10));
+    box.color = {1, 0, 0, 1};
+    box.lit = false;
+    desktop::Environment env;
+    const auto cam = Camera({0, 0, 0}, {0, 0, 10});
+    struct Case {
+        float scale;
+        int msaa;
+    };
+    for (const Case c : {Case{1, 0}, Case{0.5f, 0}, Case{1, 4}, Case{0.5f, 4}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", msaa " + std::to_string(c.msaa));
+        desktop::RenderQuality q;
+        q.renderScale = c.scale;
+        q.msaa = c.msaa;
+        renderer.SetQuality(q);
+        renderer.BeginFrame(window->drawableWidth(), window->drawableHeight());
+        renderer.Draw(cam, env, {box}, {}, {});
+        renderer.EndFrame();
+        const auto img = Capture();
+        const uint8_t* red = PixelOf(img, cam, Vec3(-3, 2, 10));
+        EXPECT_GT(red[0], 200);
+        EXPECT_LT(red[1], 40);
+        const uint8_t* sky = PixelOf(img, cam, Vec3(3, -2, 10));
+        EXPECT_GT(sky[2], sky[0]) << "sky where the box is mirrored";
+        EXPECT_GT(sky[2], 60);
+    }
+}
+
+// Each fog mode (built into its own program) fades a far red box towards the fog colour; with the
+// fog off it stays red.
+TEST_F(GlFixture, EveryFogModeFadesFarThingsIntoTheFogColour) {
+    desktop::DrawItem box;
+    box.mesh = renderer.PrepareMesh(engine::Mesh::Box({20, 20, 2}));
+    box.model = glm::translate(engine::Mat4(1.f), Vec3(0, 0, 150));
+    box.color = {1, 0, 0, 1};
+    box.lit = false;
+    const auto cam = Camera({0, 0, 0}, {0, 0, 10});
+    using Fog = desktop::Environment::FogMode;
+    for (const Fog mode : {Fog::Off, Fog::Linear, Fog::Exponential, Fog::ExponentialSquared}) {
+        SCOPED_TRACE("fog mode " + std::to_string(static_cast<int>(mode)));
+        desktop::Environment env;
+        env.fog = mode;
+        env.fogColor = {0, 1, 0, 1};
+        env.fogStart = 10, env.fogEnd = 100, env.fogDensity = 0.05f;
+        renderer.Draw(cam, env, {box}, {}, {});
+        const uint8_t* c = Center(Capture());
+        if (mode == Fog::Off) {
+            EXPECT_GT(c[0], 200);
+            EXPECT_LT(c[1], 40);
+        } else {
+            EXPECT_LT(c[0], 60) << "red faded out";
+            EXPECT_GT(c[1], 200) << "into the fog's green";
+        }
+    }
+}
+
 }  // namespace

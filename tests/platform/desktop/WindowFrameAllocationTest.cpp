@@ -8,7 +8,9 @@
 #include <string>
 
 #include "OffroadFixture.h"
+#include "ParkingTaxiFixture.h"
 #include "TransportFixture.h"
+#include "jam/JamFixture.h"
 #include "XDisplay.h"
 #include "harness/CountingAllocator.h"
 #include "harness/AllocationTraces.h"
@@ -64,7 +66,9 @@ TEST(WindowFrameAllocations, TheMainMenuWithTheDailyRewardDrawsWithoutAllocating
 
 TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDrives) {
     REQUIRE_X_DISPLAY();
-    velmorin::testing::TransportRun run(2, 2);
+  for (int level : {2, 20}) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    velmorin::testing::TransportRun run(level, level);
     ASSERT_TRUE(run.PassIntro());
     auto game = OpenWindow(run.h.engine());
     ASSERT_TRUE(game);
@@ -82,6 +86,66 @@ TEST(WindowFrameAllocations, ATransportLevelDrawsWithoutAllocatingWhileTheCarDri
     EXPECT_EQ(n, 0) << Traces(n);
     EXPECT_GT(ctl->forwardSpeed(), 5.f);
     game.reset();
+  }
+}
+
+// The parking mode's heaviest level (24) while the car circles near its start.
+TEST(WindowFrameAllocations, TheLargestParkingLevelDrawsWithoutAllocatingWhileTheCarDrives) {
+    REQUIRE_X_DISPLAY();
+    // Once round at full lock to settle, then the counted frames.
+    auto circling = [](desktop::DesktopGame& game, vehicle::VehicleController& ctl) {
+        auto drive = [&] {
+            ctl.throttleInput = ctl.forwardSpeed() < 12.f ? 1.f : 0.f;
+            ctl.brakeInput = 0.f;
+            ctl.steerInput = 1.f;
+            game.RunFrame(1.0 / 60.0);
+        };
+        for (int i = 0; i < 600; ++i) drive();
+        const long n = CountFrames(kCounted, drive);
+        EXPECT_EQ(n, 0) << Traces(n);
+        EXPECT_GT(ctl.forwardSpeed(), 5.f);
+    };
+    {
+        SCOPED_TRACE("parking level index 24");
+        velmorin::testing::ParkingRun run(24);
+        ASSERT_TRUE(run.Until([&] { return run.Controls() && run.Driven(); }, 30.0));
+        auto game = OpenWindow(run.h.engine());
+        ASSERT_TRUE(game);
+        auto* ctl = run.Driven()->GetComponent<vehicle::VehicleController>();
+        ASSERT_NE(ctl, nullptr);
+        circling(*game, *ctl);
+    }
+}
+
+// The biggest jam lot waiting for the player's swipe.
+TEST(WindowFrameAllocations, TheJamLotDrawsWithoutAllocating) {
+    REQUIRE_X_DISPLAY();
+    const velmorin::jam::JamTable table = velmorin::jam::LoadJamTable();
+    velmorin::jam::testing::JamRun run(table.totalLevels - 1, table.totalLevels - 1);
+    run.Play();
+    auto game = OpenWindow(run.h.engine());
+    ASSERT_TRUE(game);
+    for (int i = 0; i < 240; ++i) game->RunFrame(1.0 / 60.0);
+    const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
+    EXPECT_EQ(n, 0) << Traces(n);
+}
+
+// The front end's other screens, each left to settle in the window.
+TEST(WindowFrameAllocations, TheFrontEndScreensDrawWithoutAllocating) {
+    REQUIRE_X_DISPLAY();
+    for (const char* scene : {"SelectionVelmorin", "Player_selection"}) {
+        SCOPED_TRACE(scene);
+        harness::Harness h;
+        velmorin::RegisterScenes(h.engine());
+        auto game = OpenWindow(h.engine());
+        ASSERT_TRUE(game);
+        h.engine().scenes().LoadScene(scene);
+        for (int i = 0; i < 240; ++i) game->RunFrame(1.0 / 60.0);
+        ASSERT_EQ(h.engine().scenes().activeSceneName(), scene);
+        const long n = CountFrames(kCounted, [&] { game->RunFrame(1.0 / 60.0); });
+        EXPECT_EQ(n, 0) << Traces(n);
+        game.reset();
+    }
 }
 
 TEST(WindowFrameAllocations, TheLargestOffroadLevelDrawsWithoutAllocatingWhileTheCarCircles) {

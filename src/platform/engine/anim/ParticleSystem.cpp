@@ -45,7 +45,7 @@ void ParticleSystem::Play(bool withChildren) {
         PlayOne();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>()) ps->PlayOne();
+    gameObject().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem& ps) { ps.PlayOne(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
@@ -53,7 +53,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         StopOne(behavior);
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->StopOne(behavior);
+    gameObject().ForEachComponentInChildren<ParticleSystem>([&](ParticleSystem& ps) { ps.StopOne(behavior); }, true);
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -61,7 +61,7 @@ void ParticleSystem::Pause(bool withChildren) {
         PauseOne();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->PauseOne();
+    gameObject().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem& ps) { ps.PauseOne(); }, true);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -69,7 +69,7 @@ void ParticleSystem::Clear(bool withChildren) {
         ClearOne();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->ClearOne();
+    gameObject().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem& ps) { ps.ClearOne(); }, true);
 }
 
 void ParticleSystem::PlayOne() {

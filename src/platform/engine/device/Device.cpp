@@ -20,7 +20,7 @@ std::vector<QualityPreset> DefaultQualityPresets() {
     return {{"Very Low",  0,  0.f,     0.6f,  2,        0,      0,    1},
             {"Low",       0,  0.f,     0.8f,  1,        0,      0,    1},
             {"Medium",    0,  30.f,    0.85f, 0,        1,      512,  1},
-            {"High",      0,  40.f,    0.85f, 0,        2,      1024, 1},
+            {"High",      0,  40.f,    1.f,   0,        2,      1024, 1},
             {"Very High", 4,  60.f,    1.f,   0,        4,      2048, 4},
             {"Ultra",     8,  100.f,   1.f,   0,        8,      4096, 4}};
     // clang-format on

@@ -824,7 +824,11 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<R
     const Vec3 dir = direction / len;
     const float dist = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     impl_->Flush();
-    std::vector<RayHitsCallback::Hit> raw;
+    // The raw hits go in a list kept for the run (a query does not start another), so frames that
+    // cast rays allocate nothing once it has grown.
+    static std::vector<RayHitsCallback::Hit> raw;
+    raw.clear();
+    if (raw.capacity() < 64) raw.reserve(64);
     RayHitsCallback cb(QueryFilter{impl_.get(), layerMask, TriggersFor(*this, triggers), nullptr});
     cb.all = true;
     cb.hits = &raw;

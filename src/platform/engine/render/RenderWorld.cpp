@@ -23,6 +23,7 @@ void RenderWorld::Add(Renderer* r) {
     if (r->worldIndex_ >= 0) return;
     r->worldIndex_ = static_cast<int>(renderers_.size());
     renderers_.push_back(r);
+    ++rendererAdditions_;
 }
 
 void RenderWorld::Remove(Renderer* r) {

@@ -85,6 +85,9 @@ public:
 
     /// Live renderers (enabled, on active objects), in no particular order.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
+    /// Counts renderers coming live: a backend that keeps per-mesh resources sets up what is new
+    /// when it changes, before the renderer is first in view.
+    uint64_t rendererAdditions() const { return rendererAdditions_; }
     const std::vector<Light*>& lights() const { return lights_; }
     /// Live cameras in depth order (equal depths in creation order).
     const std::vector<Camera*>& cameras();
@@ -115,6 +118,7 @@ private:
     void PlanPass(CameraPass& pass, const Camera& camera, const Screen& screen);
 
     std::vector<Renderer*> renderers_;
+    uint64_t rendererAdditions_ = 0;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::unique_ptr<RenderBackend> backend_;

@@ -25,33 +25,37 @@ public:
 
     ListenerId AddListener(Listener fn) {
         const ListenerId id = ++lastId_;
-        if (fn) slots_.push_back({id, std::move(fn)});
+        // Added during a dispatch: kept aside, so the list being run neither moves nor grows.
+        if (fn) (depth_ > 0 ? pending_ : slots_).push_back({id, std::move(fn)});
         return id;
     }
     void RemoveListener(ListenerId id) {
-        for (auto& s : slots_)
-            if (s.id == id) Drop(s);
+        for (auto* list : {&slots_, &pending_})
+            for (auto& s : *list)
+                if (s.id == id) Drop(s);
         Tidy();
     }
     void RemoveAllListeners() {
-        for (auto& s : slots_) Drop(s);
+        for (auto* list : {&slots_, &pending_})
+            for (auto& s : *list) Drop(s);
         Tidy();
     }
     int listenerCount() const {
         int n = 0;
-        for (const auto& s : slots_) n += s.fn ? 1 : 0;
+        for (const auto* list : {&slots_, &pending_})
+            for (const auto& s : *list) n += s.live ? 1 : 0;
         return n;
     }
 
     void Invoke(Args... args) {
         ++depth_;
+        // Listeners are called in place: one removed meanwhile is only marked (its callable lives
+        // until the dispatch ends), so no copy of each callable is made per call.
         const size_t n = slots_.size();
         for (size_t i = 0; i < n; ++i) {
             if (owner_ && !owner_->Alive()) break;
-            if (i >= slots_.size() || !slots_[i].fn) continue;
-            // A copy, so a listener that removes itself does not destroy the callable it runs in.
-            Listener fn = slots_[i].fn;
-            fn(args...);
+            if (!slots_[i].live) continue;
+            slots_[i].fn(args...);
         }
         --depth_;
         Tidy();
@@ -61,19 +65,27 @@ private:
     struct Slot {
         ListenerId id;
         Listener fn;
+        bool live = true;
     };
     void Drop(Slot& s) {
-        s.fn = nullptr;
+        s.live = false;
         dirty_ = true;
     }
     void Tidy() {
-        if (depth_ > 0 || !dirty_) return;
-        dirty_ = false;
-        std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
+        if (depth_ > 0) return;
+        if (dirty_) {
+            dirty_ = false;
+            std::erase_if(slots_, [](const Slot& s) { return !s.live; });
+            std::erase_if(pending_, [](const Slot& s) { return !s.live; });
+        }
+        if (!pending_.empty()) {
+            for (Slot& s : pending_) slots_.push_back(std::move(s));
+            pending_.clear();
+        }
     }
 
     const Entity* owner_;
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_, pending_;
     ListenerId lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
