@@ -115,7 +115,7 @@ inline models::BuiltModel PlacedModel(engine::Engine& e, const std::string& name
 /// Overrides that dress every material of recipe `name` in `m` (a burnt wreck).
 inline models::MaterialOverrides AllIn(const std::string& name, const std::shared_ptr<engine::Material>& m) {
     models::MaterialOverrides all;
-    for (const models::MaterialSpec& spec : models::LoadRecipe(name).materials) all[spec.name] = m;
+    for (const models::MaterialSpec& slot : models::LoadRecipe(name).materials) all[slot.name] = m;
     return all;
 }
 
