@@ -171,7 +171,8 @@ TEST_F(GlFixture, EveryFogModeFadesFarThingsIntoTheFogColour) {
         env.fogColor = {0, 1, 0, 1};
         env.fogStart = 10, env.fogEnd = 100, env.fogDensity = 0.05f;
         renderer.Draw(cam, env, {box}, {}, {});
-        const uint8_t* c = Center(Capture());
+        const desktop::Image shot = Capture();
+        const uint8_t* c = Center(shot);
         if (mode == Fog::Off) {
             EXPECT_GT(c[0], 200);
             EXPECT_LT(c[1], 40);
