@@ -7,6 +7,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animation.h"
+#include "platform/engine/device/Device.h"
 #include "platform/engine/NamedOps.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -81,7 +82,9 @@ TEST(RunnerController, TheDropTableFollowsItsWeights) {
     KRTGameController& gc = w.Controller();
     ASSERT_EQ(gc.itemDropList.size(), 4u) << "3 coins + 1 gem + 0 flags";
     std::map<std::string, int> dropped;
-    // Lay a long road in one go and count what stands on it.
+    // Lay a long road in one go and count what stands on it. The draw is seeded: about one unseeded
+    // run in thirty falls outside the bound below by chance alone.
+    engine::Device::InitState(20261224u);
     gc.createSection(600);
     for (engine::GameObject* o : w.h.engine().RootObjects()) ++dropped[o->name];
     const int coins = dropped["RunnerCoin(Clone)"], gems = dropped["RunnerGem(Clone)"];
