@@ -18,6 +18,7 @@
 
 #include "MenuScreens.h"
 #include "TransportFixture.h"
+#include "WindowBench.h"
 #include "harness/CountingAllocator.h"
 #include "harness/UiDriver.h"
 #include "platform/desktop/DesktopGame.h"
@@ -35,33 +36,9 @@ constexpr double kFrame = 1.0 / 60;
 // Every heap allocation of the process is counted (the figure per frame is the point).
 const bool kCounting = (counting::enabled = true);
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
-
-bool StartWindow(benchmark::State& state, desktop::DesktopGame& game) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run for the windowed figures");
-        return false;
-    }
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
-    std::string error;
-    if (!game.Start(cfg, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return false;
-    }
-    return true;
-}
+using windowbench::ProcessCpuMs;
+using windowbench::ThreadCpuMs;
+constexpr auto StartWindow = windowbench::Start;
 
 void WindowFrames(benchmark::State& state, engine::Engine& engine, std::string label) {
     desktop::DesktopGame game(engine);

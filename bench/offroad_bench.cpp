@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowBench.h"
 #include "harness/CountingAllocator.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/vehicle/ChaseCamera.h"
@@ -44,16 +45,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
 
 // Processor time of the whole process (the software rasterizer's workers too) and of this thread
 // alone (the game, the draw calls and the driver's vertex work).
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+using windowbench::ProcessCpuMs;
+using windowbench::ThreadCpuMs;
 
 // The car circles at full lock near its start: the level's whole ground, physics and HUD run, and
 // nothing of the driver's own work is counted.
@@ -95,21 +88,7 @@ void BM_HeaviestLevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-bool OpenWindow(benchmark::State& state, desktop::DesktopGame& game) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run for the windowed figures");
-        return false;
-    }
-    desktop::DesktopConfig cfg;
-    cfg.audio = false;
-    cfg.vsync = false;
-    std::string error;
-    if (!game.Start(cfg, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return false;
-    }
-    return true;
-}
+constexpr auto OpenWindow = windowbench::Start;
 
 // 300 frames of each level measured in the window (the argument): the heaviest first, then others
 // of each size of ground.
